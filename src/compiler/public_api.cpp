@@ -1,0 +1,2 @@
+// The exported C interface. Filled in by the compiler subsystem.
+#include "esslc.h"

@@ -1,0 +1,107 @@
+#include "runtime/pool_allocator.h"
+
+#include <cstdlib>
+
+#include "platform/host_allocator.h"
+#include "runtime/thread_state.h"
+
+namespace esslc {
+
+namespace {
+constexpr uint32_t kMinimumPageSize = 4096;
+constexpr uint32_t kMinimumAlignment = 4;
+}  // namespace
+
+PoolAllocator::PoolAllocator(uint32_t requestedPageSize, uint32_t requestedAlignment) {
+  pageSize_ = requestedPageSize < kMinimumPageSize ? kMinimumPageSize : requestedPageSize;
+
+  uint32_t request = requestedAlignment & ~3u;
+  if (request < kMinimumAlignment) request = kMinimumAlignment;
+  // Requests above 2^31 cannot be raised to a power of two in 32 bits.
+  if (request > (1u << 31)) request = 1u << 31;
+  uint32_t alignment = 1;
+  while (alignment < request) alignment <<= 1;
+  alignment_ = alignment;
+  alignmentMask_ = alignment - 1;
+  headerSkip_ = roundUp(sizeof(PageHeader));
+  currentOffset_ = pageSize_;
+}
+
+PoolAllocator::~PoolAllocator() {
+  while (inUsePages_) {
+    PageHeader* next = inUsePages_->next;
+    hostFree(inUsePages_);
+    inUsePages_ = next;
+  }
+  while (freePages_) {
+    PageHeader* next = freePages_->next;
+    hostFree(freePages_);
+    freePages_ = next;
+  }
+}
+
+void* PoolAllocator::allocate(std::size_t size) {
+  // A zero-byte request still gets a distinct address inside a real page.
+  if (size == 0) size = 1;
+
+  if (inUsePages_ && size <= pageSize_ - currentOffset_) {
+    char* result = reinterpret_cast<char*>(inUsePages_) + currentOffset_;
+    currentOffset_ = roundUp(static_cast<std::size_t>(currentOffset_) + size);
+    return result;
+  }
+
+  if (size > pageSize_ - headerSkip_) {
+    if (size > SIZE_MAX - pageSize_ - headerSkip_) std::abort();
+    std::size_t total = headerSkip_ + size;
+    std::size_t pages = (pageSize_ + total - 1) / pageSize_;
+    auto* block = static_cast<PageHeader*>(hostAllocateOrAbort(total));
+    block->pageCount = pages > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(pages);
+    block->next = inUsePages_;
+    inUsePages_ = block;
+    currentOffset_ = pageSize_;
+    return reinterpret_cast<char*>(block) + headerSkip_;
+  }
+
+  PageHeader* page = freePages_;
+  if (page) {
+    freePages_ = page->next;
+  } else {
+    page = static_cast<PageHeader*>(hostAllocateOrAbort(pageSize_));
+  }
+  page->pageCount = 1;
+  page->next = inUsePages_;
+  inUsePages_ = page;
+  currentOffset_ = roundUp(static_cast<std::size_t>(headerSkip_) + size);
+  return reinterpret_cast<char*>(page) + headerSkip_;
+}
+
+void PoolAllocator::push() {
+  scopes_.emplace_back(currentOffset_, inUsePages_);
+  // The new scope starts on a fresh page so that no page is shared between scopes.
+  currentOffset_ = pageSize_;
+}
+
+void PoolAllocator::pop() {
+  if (scopes_.empty()) return;
+  auto [offset, page] = scopes_.back();
+  currentOffset_ = offset;
+  while (inUsePages_ != page) {
+    PageHeader* head = inUsePages_;
+    inUsePages_ = head->next;
+    if (head->pageCount > 1) {
+      hostFree(head);
+    } else {
+      head->next = freePages_;
+      freePages_ = head;
+    }
+  }
+  scopes_.pop_back();
+}
+
+void PoolAllocator::popAll() {
+  while (!scopes_.empty()) pop();
+}
+
+void* newFromCurrentPool(std::size_t size) { return currentPool()->allocate(size); }
+
+}  // namespace esslc

@@ -1,0 +1,79 @@
+// Region allocation for everything a construction or a compile creates.
+//
+// Tree nodes, types, symbols and the strings and lists inside them are made in
+// great numbers and never freed one by one: allocation is a pointer bump in the
+// current page, and memory comes back in bulk when a scope is popped (the end
+// of a compile) or the pool is destroyed (the end of its compiler). Pages freed
+// by a pop are kept for the next compile, so a compiler that has seen its
+// largest shader stops asking the heap for memory.
+//
+// The thread's current pool (runtime/thread_state.h) says which pool code on
+// that thread allocates from, so deep code such as node constructors needs no
+// pool argument.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace esslc {
+
+class PoolAllocator {
+ public:
+  // Every page and large block starts with this header; allocations start at
+  // headerSkip, the header size rounded up to the alignment.
+  struct PageHeader {
+    PageHeader* next;
+    uint32_t pageCount;  // 1 for an ordinary page, more for a large block
+  };
+
+  PoolAllocator(uint32_t requestedPageSize, uint32_t requestedAlignment);
+  ~PoolAllocator();
+  PoolAllocator(const PoolAllocator&) = delete;
+  PoolAllocator& operator=(const PoolAllocator&) = delete;
+
+  // Never returns null; the result is offset by a multiple of alignment()
+  // from the start of its page.
+  void* allocate(std::size_t size);
+  void push();
+  void pop();
+  void popAll();
+
+  uint32_t pageSize() const { return pageSize_; }
+  uint32_t alignment() const { return alignment_; }
+  uint32_t headerSkip() const { return headerSkip_; }
+  uint32_t currentOffset() const { return currentOffset_; }
+  const PageHeader* inUsePages() const { return inUsePages_; }
+  const PageHeader* freePages() const { return freePages_; }
+  std::size_t scopeDepth() const { return scopes_.size(); }
+
+ private:
+  uint32_t roundUp(std::size_t offset) const {
+    return static_cast<uint32_t>((offset + alignmentMask_) & ~static_cast<std::size_t>(alignmentMask_));
+  }
+
+  uint32_t pageSize_;
+  uint32_t alignment_;
+  uint32_t alignmentMask_;
+  uint32_t headerSkip_;
+  uint32_t currentOffset_;
+  PageHeader* freePages_ = nullptr;
+  PageHeader* inUsePages_ = nullptr;
+  std::vector<std::pair<uint32_t, PageHeader*>> scopes_;
+};
+
+// Allocates on the calling thread's current pool.
+void* newFromCurrentPool(std::size_t size);
+
+// Base for objects that live in the current pool: `new` takes pool memory and
+// `delete` only runs the destructor's effects, the memory goes with the scope.
+struct PoolObject {
+  static void* operator new(std::size_t size) { return newFromCurrentPool(size); }
+  static void* operator new(std::size_t, void* place) { return place; }
+  static void operator delete(void*) {}
+  static void operator delete(void*, void*) {}
+};
+
+}  // namespace esslc

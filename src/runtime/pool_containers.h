@@ -1,0 +1,68 @@
+// Strings and containers whose storage comes from a pool: the pool that was
+// current on the thread when the container was constructed. Releasing storage
+// does nothing; it comes back when the pool scope is popped.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/pool_allocator.h"
+#include "runtime/thread_state.h"
+
+namespace esslc {
+
+template <class T>
+class PoolStlAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+  using is_always_equal = std::false_type;
+
+  PoolStlAllocator() : pool_(currentPool()) {}
+  explicit PoolStlAllocator(PoolAllocator* pool) : pool_(pool) {}
+  template <class U>
+  PoolStlAllocator(const PoolStlAllocator<U>& other) : pool_(other.pool()) {}
+
+  // A copied container draws from the pool current at the copy, like any
+  // other container made then.
+  PoolStlAllocator select_on_container_copy_construction() const { return PoolStlAllocator(); }
+
+  T* allocate(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) std::abort();
+    return static_cast<T*>(pool_->allocate(count * sizeof(T)));
+  }
+  void deallocate(T*, std::size_t) {}
+
+  PoolAllocator* pool() const { return pool_; }
+
+  template <class U>
+  bool operator==(const PoolStlAllocator<U>& other) const { return pool_ == other.pool(); }
+  template <class U>
+  bool operator!=(const PoolStlAllocator<U>& other) const { return pool_ != other.pool(); }
+
+ private:
+  PoolAllocator* pool_;
+};
+
+using PoolString = std::basic_string<char, std::char_traits<char>, PoolStlAllocator<char>>;
+
+template <class T>
+using PoolVector = std::vector<T, PoolStlAllocator<T>>;
+
+template <class Key, class Value, class Compare = std::less<Key>>
+using PoolMap = std::map<Key, Value, Compare, PoolStlAllocator<std::pair<const Key, Value>>>;
+
+template <class Key, class Compare = std::less<Key>>
+using PoolSet = std::set<Key, Compare, PoolStlAllocator<Key>>;
+
+// Allocates a pool string holding a copy of text on the current pool.
+inline PoolString* newPoolString(const char* text) { return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text); }
+
+}  // namespace esslc

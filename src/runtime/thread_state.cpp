@@ -1,0 +1,97 @@
+#include "runtime/thread_state.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/host_allocator.h"
+#include "platform/thread_slots.h"
+
+namespace esslc {
+
+namespace {
+
+int32_t threadReadyIndex = kInvalidThreadSlot;
+int32_t poolIndex = kInvalidThreadSlot;
+int32_t parseContextIndex = kInvalidThreadSlot;
+
+// A cell holds one pointer; it is sized for the platform's pointers.
+void* newZeroedCell() {
+  void* cell = hostAllocateOrAbort(sizeof(void*));
+  std::memset(cell, 0, sizeof(void*));
+  return cell;
+}
+
+bool valid(int32_t index) { return index != kInvalidThreadSlot; }
+
+}  // namespace
+
+bool initializeProcess() {
+  if (valid(threadReadyIndex)) return true;
+  if (allocateThreadSlot(&threadReadyIndex) != 0) {
+    threadReadyIndex = kInvalidThreadSlot;
+    return false;
+  }
+  if (allocateThreadSlot(&poolIndex) != 0) return false;
+  if (valid(parseContextIndex)) return false;
+  if (allocateThreadSlot(&parseContextIndex) != 0) {
+    parseContextIndex = kInvalidThreadSlot;
+    return false;
+  }
+  return setUpThread();
+}
+
+bool setUpThread() {
+  if (!valid(threadReadyIndex)) return false;
+  if (getThreadSlot(threadReadyIndex) != nullptr) return true;
+  if (getThreadSlot(poolIndex) == nullptr) {
+    if (setThreadSlot(poolIndex, newZeroedCell()) != 0) return false;
+  }
+  if (!valid(parseContextIndex) || getThreadSlot(parseContextIndex) != nullptr) return false;
+  if (setThreadSlot(parseContextIndex, newZeroedCell()) != 0) return false;
+  static int ready = 1;
+  return setThreadSlot(threadReadyIndex, &ready) == 0;
+}
+
+bool tearDownThread() {
+  if (!valid(threadReadyIndex) || getThreadSlot(threadReadyIndex) == nullptr) return true;
+  bool ok = setThreadSlot(threadReadyIndex, nullptr) == 0;
+  if (!valid(parseContextIndex)) {
+    ok = false;
+  } else {
+    hostFree(getThreadSlot(parseContextIndex));
+    setThreadSlot(parseContextIndex, nullptr);
+  }
+  hostFree(getThreadSlot(poolIndex));
+  setThreadSlot(poolIndex, nullptr);
+  return ok;
+}
+
+bool finalizeProcess() {
+  if (!valid(threadReadyIndex)) return true;
+  bool ok = tearDownThread();
+  if (!valid(parseContextIndex)) {
+    ok = false;
+  } else {
+    parseContextIndex = kInvalidThreadSlot;
+  }
+  // The pool index keeps its number until the next initialisation replaces it.
+  threadReadyIndex = kInvalidThreadSlot;
+  return ok;
+}
+
+PoolAllocator* currentPool() {
+  auto* cell = static_cast<PoolAllocator**>(getThreadSlot(poolIndex));
+  return cell ? *cell : nullptr;
+}
+
+void setCurrentPool(PoolAllocator* pool) {
+  auto* cell = static_cast<PoolAllocator**>(getThreadSlot(poolIndex));
+  if (cell) *cell = pool;
+}
+
+void** parseContextCell() {
+  if (!valid(parseContextIndex)) return nullptr;
+  return static_cast<void**>(getThreadSlot(parseContextIndex));
+}
+
+}  // namespace esslc
