@@ -10,6 +10,9 @@ namespace esslc {
 namespace {
 constexpr uint32_t kMinimumPageSize = 4096;
 constexpr uint32_t kMinimumAlignment = 4;
+// The header skip is one alignment unit at least; an alignment above the
+// smallest page would leave no room for an allocation in any page.
+constexpr uint32_t kMaximumAlignment = kMinimumPageSize;
 }  // namespace
 
 PoolAllocator::PoolAllocator(uint32_t requestedPageSize, uint32_t requestedAlignment) {
@@ -17,8 +20,7 @@ PoolAllocator::PoolAllocator(uint32_t requestedPageSize, uint32_t requestedAlign
 
   uint32_t request = requestedAlignment & ~3u;
   if (request < kMinimumAlignment) request = kMinimumAlignment;
-  // Requests above 2^31 cannot be raised to a power of two in 32 bits.
-  if (request > (1u << 31)) request = 1u << 31;
+  if (request > kMaximumAlignment) request = kMaximumAlignment;
   uint32_t alignment = 1;
   while (alignment < request) alignment <<= 1;
   alignment_ = alignment;
@@ -46,7 +48,7 @@ void* PoolAllocator::allocate(std::size_t size) {
 
   if (inUsePages_ && size <= pageSize_ - currentOffset_) {
     char* result = reinterpret_cast<char*>(inUsePages_) + currentOffset_;
-    currentOffset_ = roundUp(static_cast<std::size_t>(currentOffset_) + size);
+    currentOffset_ = clampToPage(roundUp(static_cast<std::size_t>(currentOffset_) + size));
     return result;
   }
 
@@ -71,7 +73,7 @@ void* PoolAllocator::allocate(std::size_t size) {
   page->pageCount = 1;
   page->next = inUsePages_;
   inUsePages_ = page;
-  currentOffset_ = roundUp(static_cast<std::size_t>(headerSkip_) + size);
+  currentOffset_ = clampToPage(roundUp(static_cast<std::size_t>(headerSkip_) + size));
   return reinterpret_cast<char*>(page) + headerSkip_;
 }
 

@@ -53,6 +53,9 @@ class PoolAllocator {
   uint32_t roundUp(std::size_t offset) const {
     return static_cast<uint32_t>((offset + alignmentMask_) & ~static_cast<std::size_t>(alignmentMask_));
   }
+  // A page size that is not a multiple of the alignment can round the offset
+  // past the page end; the page is then simply full.
+  uint32_t clampToPage(uint32_t offset) const { return offset > pageSize_ ? pageSize_ : offset; }
 
   uint32_t pageSize_;
   uint32_t alignment_;

@@ -23,6 +23,34 @@ void* newZeroedCell() {
 
 bool valid(int32_t index) { return index != kInvalidThreadSlot; }
 
+// The cells this thread made. A thread that ends without ShFinalize would
+// lose them (the slots register no destructor), so they are freed when the
+// thread ends. First touched after the slot table, so it is destroyed before it
+// and can still clear the slots.
+struct ThreadCells {
+  void* pool = nullptr;
+  void* parseContext = nullptr;
+  ~ThreadCells() { tearDownThread(); releaseAll(); }
+
+  // A cell from an earlier initialise/finalise cycle can never be read again
+  // (every cycle takes fresh indices), so a new cell replaces it.
+  void* replace(void*& owned) {
+    hostFree(owned);
+    owned = newZeroedCell();
+    return owned;
+  }
+  void release(void*& owned) {
+    hostFree(owned);
+    owned = nullptr;
+  }
+  void releaseAll() {
+    release(pool);
+    release(parseContext);
+  }
+};
+
+thread_local ThreadCells threadCells;
+
 }  // namespace
 
 bool initializeProcess() {
@@ -44,10 +72,10 @@ bool setUpThread() {
   if (!valid(threadReadyIndex)) return false;
   if (getThreadSlot(threadReadyIndex) != nullptr) return true;
   if (getThreadSlot(poolIndex) == nullptr) {
-    if (setThreadSlot(poolIndex, newZeroedCell()) != 0) return false;
+    if (setThreadSlot(poolIndex, threadCells.replace(threadCells.pool)) != 0) return false;
   }
   if (!valid(parseContextIndex) || getThreadSlot(parseContextIndex) != nullptr) return false;
-  if (setThreadSlot(parseContextIndex, newZeroedCell()) != 0) return false;
+  if (setThreadSlot(parseContextIndex, threadCells.replace(threadCells.parseContext)) != 0) return false;
   static int ready = 1;
   return setThreadSlot(threadReadyIndex, &ready) == 0;
 }
@@ -58,10 +86,10 @@ bool tearDownThread() {
   if (!valid(parseContextIndex)) {
     ok = false;
   } else {
-    hostFree(getThreadSlot(parseContextIndex));
+    if (getThreadSlot(parseContextIndex) == threadCells.parseContext) threadCells.release(threadCells.parseContext);
     setThreadSlot(parseContextIndex, nullptr);
   }
-  hostFree(getThreadSlot(poolIndex));
+  if (getThreadSlot(poolIndex) == threadCells.pool) threadCells.release(threadCells.pool);
   setThreadSlot(poolIndex, nullptr);
   return ok;
 }
