@@ -1,0 +1,308 @@
+// The intermediate tree: the node classes the front end builds a shader into
+// and every later pass reads.
+//
+// This header owns the node classes, their fields and `as...` queries. The
+// rules for building nodes (type resolution, conversions, folding) belong to
+// the tree builder (tree/tree_builder.h); the walking protocol to
+// tree/tree_visitor.h; the operator table to tree/operators.def.
+//
+// Nodes live in the compile's pool (PoolObject) and are never freed one by
+// one: `delete node` only runs the destructor, and removeTree does that for a
+// whole tree before the pool scope goes. A node's destructor never touches its
+// children, so dropping a node from the tree (folding replaces an operator by
+// a constant) is always safe. The one heap allocation is an aggregate's copy
+// of the pragma table, which its destructor frees.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "runtime/info_sink.h"
+#include "runtime/pool_allocator.h"
+#include "runtime/pool_containers.h"
+#include "tree/constant_union.h"
+#include "tree/operator.h"
+#include "tree/tree_visitor.h"
+#include "types/type.h"
+
+namespace esslc {
+
+class TypedNode;
+class ConstantNode;
+class SymbolNode;
+class BinaryNode;
+class UnaryNode;
+class AggregateNode;
+class SelectionNode;
+class LoopNode;
+class BranchNode;
+
+// The pragma name-to-value table a function definition keeps a copy of.
+using PragmaTable = std::map<std::string, std::string>;
+
+// Which class a node is; lets traverse dispatch without a chain of queries.
+enum class NodeClass : uint8_t { Symbol, Constant, Binary, Unary, Aggregate, Selection, Loop, Branch };
+
+class TreeNode : public PoolObject {
+ public:
+  virtual ~TreeNode() = default;
+  TreeNode(const TreeNode&) = delete;
+  TreeNode& operator=(const TreeNode&) = delete;
+
+  // Walks this node and its subtree with visitor (see tree/tree_visitor.h).
+  void traverse(TreeVisitor* visitor);
+
+  virtual TypedNode* asTyped() { return nullptr; }
+  virtual ConstantNode* asConstant() { return nullptr; }
+  virtual AggregateNode* asAggregate() { return nullptr; }
+  virtual BinaryNode* asBinary() { return nullptr; }
+  virtual UnaryNode* asUnary() { return nullptr; }
+  virtual SelectionNode* asSelection() { return nullptr; }
+  virtual SymbolNode* asSymbol() { return nullptr; }
+  virtual LoopNode* asLoop() { return nullptr; }
+
+  SourceLocation getLine() const { return line_; }
+  void setLine(SourceLocation line) { line_ = line; }
+  NodeClass nodeClass() const { return class_; }
+
+ protected:
+  explicit TreeNode(NodeClass nodeClass) : class_(nodeClass) {}
+
+ private:
+  SourceLocation line_ = 0;
+  NodeClass class_;
+};
+
+class TypedNode : public TreeNode {
+ public:
+  TypedNode* asTyped() override { return this; }
+
+  const Type& getType() const { return type_; }
+  Type& getType() { return type_; }
+  void setType(const Type& type) { type_ = type; }
+
+  BasicType getBasicType() const { return type_.getBasicType(); }
+  Precision getPrecision() const { return type_.getPrecision(); }
+  Qualifier getQualifier() const { return type_.getQualifier(); }
+  void setPrecision(Precision precision) { type_.setPrecision(precision); }
+  void setQualifier(Qualifier qualifier) { type_.setQualifier(qualifier); }
+  int getNominalSize() const { return type_.getNominalSize(); }
+  bool isMatrix() const { return type_.isMatrix(); }
+  bool isArray() const { return type_.isArray(); }
+  bool isVector() const { return type_.isVector(); }
+  // Size 1 and not a matrix (arrays and structures included).
+  bool isScalar() const { return type_.getNominalSize() == 1 && !type_.isMatrix(); }
+
+ protected:
+  TypedNode(NodeClass nodeClass, const Type& type) : TreeNode(nodeClass), type_(type) {}
+
+ private:
+  Type type_;
+};
+
+class ConstantNode : public TypedNode {
+ public:
+  // Keeps values (objectSize(type) cells), it does not copy them.
+  ConstantNode(ConstantUnion* values, const Type& type) : TypedNode(NodeClass::Constant, type), values_(values) {}
+
+  ConstantNode* asConstant() override { return this; }
+
+  ConstantUnion* getValues() const { return values_; }
+  void setValues(ConstantUnion* values) { values_ = values; }
+
+  // Folds op with right as second operand (null for a unary op) into a new
+  // constant; null when the operation does not fold (tree/constant_folding.cpp).
+  ConstantNode* foldOperation(Operator op, ConstantNode* right, InfoSink& infoSink);
+
+ private:
+  ConstantUnion* values_;
+};
+
+class SymbolNode : public TypedNode {
+ public:
+  SymbolNode(int32_t id, const PoolString& name, const Type& type)
+      : TypedNode(NodeClass::Symbol, type), id_(id), name_(name) {}
+  SymbolNode(int32_t id, const char* name, const Type& type)
+      : TypedNode(NodeClass::Symbol, type), id_(id), name_(name) {}
+
+  SymbolNode* asSymbol() override { return this; }
+
+  int32_t getId() const { return id_; }
+  void setId(int32_t id) { id_ = id; }
+  const PoolString& getName() const { return name_; }
+  void setName(const PoolString& name) { name_ = name; }
+
+ private:
+  int32_t id_;
+  PoolString name_;
+};
+
+class OperatorNode : public TypedNode {
+ public:
+  Operator getOp() const { return op_; }
+  void setOp(Operator op) { op_ = op; }
+
+  // Writes its operand: the increments, `=` and the compound assignments.
+  // Initialising a declared variable does not count.
+  bool modifiesOperand() const {
+    return isIncrementOrDecrement(op_) || op_ == EOpMove || (op_ >= EOpAddInto && op_ <= EOpDivideInto);
+  }
+  bool isConstructor() const { return isConstructorOperator(op_); }
+
+ protected:
+  // The neutral type a fresh operator node has until the builder types it.
+  OperatorNode(NodeClass nodeClass, Operator op)
+      : TypedNode(nodeClass, Type(EBasicFloat, EPrecNone, EQualTemporary, 1, false, false)), op_(op) {}
+
+ private:
+  Operator op_;
+};
+
+class BinaryNode : public OperatorNode {
+ public:
+  explicit BinaryNode(Operator op) : OperatorNode(NodeClass::Binary, op) {}
+
+  BinaryNode* asBinary() override { return this; }
+
+  TreeNode* getLeft() const { return left_; }
+  TreeNode* getRight() const { return right_; }
+  void setLeft(TreeNode* left) { left_ = left; }
+  void setRight(TreeNode* right) { right_ = right; }
+
+  // Types the node from its operands and may rewrite `*` and `*=` into the
+  // vector and matrix forms; false when the operand types do not combine.
+  bool resolveType(InfoSink& infoSink);
+
+ private:
+  TreeNode* left_ = nullptr;
+  TreeNode* right_ = nullptr;
+};
+
+class UnaryNode : public OperatorNode {
+ public:
+  explicit UnaryNode(Operator op) : OperatorNode(NodeClass::Unary, op) {}
+
+  UnaryNode* asUnary() override { return this; }
+
+  TreeNode* getOperand() const { return operand_; }
+  void setOperand(TreeNode* operand) { operand_ = operand; }
+
+  // Types the node from its operand; false when the operator does not apply.
+  bool resolveType(InfoSink& infoSink);
+
+ private:
+  TreeNode* operand_ = nullptr;
+};
+
+using TreeNodeList = PoolVector<TreeNode*>;
+
+class AggregateNode : public OperatorNode {
+ public:
+  AggregateNode() : OperatorNode(NodeClass::Aggregate, EOpNull) {}
+  explicit AggregateNode(Operator op) : OperatorNode(NodeClass::Aggregate, op) {}
+  ~AggregateNode() override { delete pragmaTable_; }
+
+  AggregateNode* asAggregate() override { return this; }
+
+  TreeNodeList& getChildren() { return children_; }
+  const TreeNodeList& getChildren() const { return children_; }
+
+  const PoolString& getName() const { return name_; }
+  void setName(const PoolString& name) { name_ = name; }
+  void setName(const char* name) { name_ = name; }
+
+  bool isUserDefined() const { return userDefined_; }
+  void setUserDefined(bool userDefined = true) { userDefined_ = userDefined; }
+  bool getOptimize() const { return optimize_; }
+  void setOptimize(bool optimize) { optimize_ = optimize; }
+  bool getDebug() const { return debug_; }
+  void setDebug(bool debug) { debug_ = debug; }
+
+  // Keeps a heap copy of table (replacing an earlier copy).
+  void addToPragmaTable(const PragmaTable& table);
+  const PragmaTable* getPragmaTable() const { return pragmaTable_; }
+
+  // Location of the closing brace of a block; 0 when not set.
+  SourceLocation getEndLine() const { return endLine_; }
+  void setEndLine(SourceLocation line) { endLine_ = line; }
+
+ private:
+  TreeNodeList children_;
+  PoolString name_;
+  bool userDefined_ = false;
+  bool optimize_ = false;
+  bool debug_ = false;
+  PragmaTable* pragmaTable_ = nullptr;
+  SourceLocation endLine_ = 0;
+};
+
+// An if/else statement (type void) or a ?: expression (typed like its
+// branches). Either block may be absent.
+class SelectionNode : public TypedNode {
+ public:
+  SelectionNode(TreeNode* condition, TreeNode* trueBlock, TreeNode* falseBlock)
+      : SelectionNode(condition, trueBlock, falseBlock, Type(EBasicVoid, EPrecNone, EQualTemporary, 1, false, false)) {}
+  SelectionNode(TreeNode* condition, TreeNode* trueBlock, TreeNode* falseBlock, const Type& type)
+      : TypedNode(NodeClass::Selection, type), condition_(condition), trueBlock_(trueBlock), falseBlock_(falseBlock) {}
+
+  SelectionNode* asSelection() override { return this; }
+
+  TreeNode* getCondition() const { return condition_; }
+  TreeNode* getTrueBlock() const { return trueBlock_; }
+  TreeNode* getFalseBlock() const { return falseBlock_; }
+  void setCondition(TreeNode* node) { condition_ = node; }
+  void setTrueBlock(TreeNode* node) { trueBlock_ = node; }
+  void setFalseBlock(TreeNode* node) { falseBlock_ = node; }
+
+ private:
+  TreeNode* condition_;
+  TreeNode* trueBlock_;
+  TreeNode* falseBlock_;
+};
+
+// Every child may be absent. traverse never visits `init`: passes that need
+// the initialiser of a for loop read it from the node.
+class LoopNode : public TreeNode {
+ public:
+  LoopNode(LoopType loopType, TreeNode* init, TreeNode* condition, TreeNode* expression, TreeNode* body)
+      : TreeNode(NodeClass::Loop), loopType_(loopType), init_(init), condition_(condition), expression_(expression), body_(body) {}
+
+  LoopNode* asLoop() override { return this; }
+
+  LoopType getLoopType() const { return loopType_; }
+  void setLoopType(LoopType loopType) { loopType_ = loopType; }
+  TreeNode* getInit() const { return init_; }
+  TreeNode* getCondition() const { return condition_; }
+  TreeNode* getExpression() const { return expression_; }
+  TreeNode* getBody() const { return body_; }
+  void setInit(TreeNode* node) { init_ = node; }
+  void setCondition(TreeNode* node) { condition_ = node; }
+  void setExpression(TreeNode* node) { expression_ = node; }
+  void setBody(TreeNode* node) { body_ = node; }
+
+ private:
+  LoopType loopType_;
+  TreeNode* init_;
+  TreeNode* condition_;
+  TreeNode* expression_;
+  TreeNode* body_;
+};
+
+// discard, return (with or without a value), break, continue. There is no
+// `as` query: passes reach branches through visitBranch.
+class BranchNode : public TreeNode {
+ public:
+  BranchNode(Operator op, TreeNode* expression) : TreeNode(NodeClass::Branch), op_(op), expression_(expression) {}
+
+  Operator getOp() const { return op_; }
+  void setOp(Operator op) { op_ = op; }
+  TreeNode* getExpression() const { return expression_; }
+  void setExpression(TreeNode* node) { expression_ = node; }
+
+ private:
+  Operator op_;
+  TreeNode* expression_;
+};
+
+}  // namespace esslc
