@@ -1,0 +1,195 @@
+#include "types/symbol_table.h"
+
+#include <cstring>
+
+#include "tree/constant_union.h"
+
+namespace esslc {
+
+namespace {
+
+PoolString* newPoolCopy(const PoolString* text) {
+  if (!text) return nullptr;
+  return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text->data(), text->size());
+}
+
+ConstantUnion* newCells(int32_t count) {
+  std::size_t cells = count > 0 ? static_cast<std::size_t>(count) : 0;
+  return static_cast<ConstantUnion*>(newFromCurrentPool(cells * sizeof(ConstantUnion)));
+}
+
+}  // namespace
+
+// --- Symbol ---
+
+Symbol::Symbol(std::string_view name) : name_(name.data(), name.size()) {}
+
+Symbol::~Symbol() = default;
+
+Variable* Symbol::asVariable() { return isVariable() ? static_cast<Variable*>(this) : nullptr; }
+const Variable* Symbol::asVariable() const { return isVariable() ? static_cast<const Variable*>(this) : nullptr; }
+Function* Symbol::asFunction() { return isFunction() ? static_cast<Function*>(this) : nullptr; }
+const Function* Symbol::asFunction() const { return isFunction() ? static_cast<const Function*>(this) : nullptr; }
+
+// --- Variable ---
+
+Variable::Variable(std::string_view name, const Type& type, bool declaresType)
+    : Symbol(name), type_(type), declaresType_(declaresType) {}
+
+void Variable::dump(InfoText& text) const {
+  text << getName() << ": " << qualifierText(type_.getQualifier()) << " " << precisionText(type_.getPrecision()) << " "
+       << basicTypeText(type_.getBasicType());
+  if (type_.isArray()) text << "[0]";
+  text << "\n";
+}
+
+Variable* Variable::clone(const StructureRemap& remap) const {
+  Type copiedType;
+  copiedType.copyFrom(type_, remap);
+  Variable* copy = new Variable(getName(), copiedType, declaresType_);
+  copy->setUniqueId(getUniqueId());
+  // Only the first cell travels with a copy.
+  if (constantValues_) {
+    copy->constantValues_ = newCells(1);
+    std::memcpy(copy->constantValues_, constantValues_, sizeof(ConstantUnion));
+  }
+  return copy;
+}
+
+ConstantUnion* Variable::constantValues() {
+  if (!constantValues_) constantValues_ = newCells(type_.objectSize());
+  return constantValues_;
+}
+
+// --- Function ---
+
+Function::Function(std::string_view name, const Type& returnType, Operator builtInOp)
+    : Symbol(name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
+  decoratedName_ += '(';
+}
+
+void Function::addParameter(const Parameter& parameter) {
+  parameters_.push_back(parameter);
+  decoratedName_ += parameter.type->decoratedName();
+}
+
+void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }
+
+void Function::dump(InfoText& text) const {
+  text << getName() << ": " << basicTypeText(returnType_.getBasicType()) << " " << decoratedName_ << "\n";
+}
+
+Function* Function::clone(const StructureRemap& remap) const {
+  Type copiedReturn;
+  copiedReturn.copyFrom(returnType_, remap);
+  Function* copy = new Function(getName(), copiedReturn, builtInOp_);
+  copy->setUniqueId(getUniqueId());
+  copy->parameters_.reserve(parameters_.size());
+  for (const Parameter& parameter : parameters_)
+    copy->parameters_.push_back({newPoolCopy(parameter.name), parameter.type->clone(remap)});
+  copy->decoratedName_ = decoratedName_;
+  copy->hasBody_ = hasBody_;
+  return copy;
+}
+
+// --- SymbolLevel ---
+
+SymbolLevel::~SymbolLevel() {
+  for (auto& entry : symbols_) delete entry.second;
+}
+
+bool SymbolLevel::insert(Symbol* symbol) {
+  return symbols_.emplace(symbol->decoratedName(), symbol).second;
+}
+
+Symbol* SymbolLevel::find(std::string_view key) const {
+  auto found = symbols_.find(key);
+  return found == symbols_.end() ? nullptr : found->second;
+}
+
+template <class Visit>
+void SymbolLevel::forEachOverload(std::string_view name, Visit visit) {
+  // Keys of the overloads are name + "(" + parameters: one contiguous run.
+  std::string prefix(name);
+  prefix += '(';
+  for (auto it = symbols_.lower_bound(std::string_view(prefix)); it != symbols_.end(); ++it) {
+    std::string_view key(it->first);
+    if (key.substr(0, prefix.size()) != prefix) break;
+    if (Function* function = it->second->asFunction()) visit(*function);
+  }
+}
+
+void SymbolLevel::bindOperator(std::string_view name, Operator op) {
+  forEachOverload(name, [op](Function& function) { function.setBuiltInOp(op); });
+}
+
+void SymbolLevel::bindExtension(std::string_view name, std::string_view extensionName) {
+  forEachOverload(name, [extensionName](Function& function) { function.setExtensionName(extensionName); });
+}
+
+// --- SymbolTable ---
+
+SymbolTable::~SymbolTable() {
+  while (levels_.size() > 1) popLevel();
+}
+
+void SymbolTable::pushLevel() {
+  levels_.push_back(new SymbolLevel());
+  precisionLevels_.emplace_back();
+}
+
+void SymbolTable::popLevel() {
+  if (levels_.empty()) return;
+  delete levels_.back();
+  levels_.pop_back();
+  precisionLevels_.pop_back();
+}
+
+int32_t SymbolTable::nextUniqueId() {
+  // Ids never overflow: past the largest 32-bit value they start again just
+  // above the built-ins, whose ids stay unique.
+  if (uniqueIdCounter_ == INT32_MAX) uniqueIdCounter_ = lastBuiltInId_;
+  ++uniqueIdCounter_;
+  if (levels_.size() <= 1) lastBuiltInId_ = uniqueIdCounter_;
+  return uniqueIdCounter_;
+}
+
+bool SymbolTable::insert(Symbol* symbol) {
+  symbol->setUniqueId(nextUniqueId());
+  if (levels_.empty()) return false;
+  return levels_.back()->insert(symbol);
+}
+
+Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {
+  for (std::size_t level = levels_.size(); level-- > 0;) {
+    Symbol* symbol = levels_[level]->find(name);
+    if (!symbol) continue;
+    if (builtIn) *builtIn = level == 0;
+    if (sameScope) *sameScope = level + 1 == levels_.size();
+    return symbol;
+  }
+  if (builtIn) *builtIn = true;
+  if (sameScope) *sameScope = levels_.size() == 1;
+  return nullptr;
+}
+
+void SymbolTable::declareDefaultPrecision(BasicType type, Precision precision) {
+  if (precisionLevels_.empty()) return;
+  PrecisionScope& scope = precisionLevels_.back();
+  if (type == EBasicFloat) scope.floatPrecision = precision;
+  if (type == EBasicInt) scope.intPrecision = precision;
+}
+
+Precision SymbolTable::defaultPrecisionFor(BasicType type) const {
+  if (type != EBasicFloat && type != EBasicInt) return EPrecNone;
+  for (std::size_t level = precisionLevels_.size(); level-- > 0;) {
+    const PrecisionScope& scope = precisionLevels_[level];
+    Precision precision = type == EBasicFloat ? scope.floatPrecision : scope.intPrecision;
+    if (precision != EPrecNone) return precision;
+  }
+  return EPrecNone;
+}
+
+SymbolLevel* SymbolTable::levelAt(std::size_t index) const { return index < levels_.size() ? levels_[index] : nullptr; }
+
+}  // namespace esslc

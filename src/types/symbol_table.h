@@ -1,0 +1,234 @@
+// Every name a shader can refer to: variables, structure type names and
+// functions with all their overloads, in nested scopes, plus the default
+// precisions that precision statements declare per scope and the unique ids
+// that tree symbol nodes carry.
+//
+// The table belongs to the compiler and outlives compiles: level 0 holds the
+// built-ins (filled once, at construction, in the compiler's lifetime pool
+// scope); each compile pushes the user's global level and pops everything
+// above level 0 before its pool scope is popped. Symbols and levels live in
+// the pool current when they are made; the level stack itself is on the heap
+// because it outlives every compile's pool scope.
+//
+// A function is stored under its decorated name ("dot(vf3;vf3;"), a variable
+// or structure name under its plain name, so a variable "f" and the functions
+// named f live side by side; callers look the plain name up first so that a
+// variable hides the functions. Nothing here writes diagnostics: insert
+// reports a duplicate only through its result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runtime/info_sink.h"
+#include "runtime/pool_allocator.h"
+#include "runtime/pool_containers.h"
+#include "tree/operator.h"
+#include "types/basic_types.h"
+#include "types/type.h"
+
+namespace esslc {
+
+class ConstantUnion;
+class Variable;
+class Function;
+
+class Symbol : public PoolObject {
+ public:
+  explicit Symbol(std::string_view name);
+  Symbol(const Symbol&) = delete;
+  Symbol& operator=(const Symbol&) = delete;
+  // Runs member destructors only; the memory belongs to the pool.
+  virtual ~Symbol();
+  // The key the symbol is stored under; the plain name unless overridden.
+  virtual const PoolString& decoratedName() const { return name_; }
+  virtual bool isFunction() const { return false; }
+  virtual bool isVariable() const { return false; }
+  // Appends one line describing the symbol.
+  virtual void dump(InfoText& text) const = 0;
+  // A deep copy in the current pool (see Type::copyFrom for remap).
+  virtual Symbol* clone(const StructureRemap& remap) const = 0;
+
+  const PoolString& getName() const { return name_; }
+  // 0 until the symbol is inserted into a table.
+  int32_t getUniqueId() const { return uniqueId_; }
+  void setUniqueId(int32_t id) { uniqueId_ = id; }
+
+  // Null when the symbol is of the other kind.
+  Variable* asVariable();
+  const Variable* asVariable() const;
+  Function* asFunction();
+  const Function* asFunction() const;
+
+ private:
+  PoolString name_;
+  int32_t uniqueId_ = 0;
+};
+
+class Variable : public Symbol {
+ public:
+  // declaresType: the symbol names a structure type, not a variable.
+  Variable(std::string_view name, const Type& type, bool declaresType = false);
+
+  bool isVariable() const override { return true; }
+  void dump(InfoText& text) const override;
+  Variable* clone(const StructureRemap& remap) const override;
+
+  // Open for change: the checks adjust qualifier and array size.
+  Type& getType() { return type_; }
+  const Type& getType() const { return type_; }
+  bool declaresType() const { return declaresType_; }
+
+  // The constant's cells, allocated (uninitialised, objectSize cells) in the
+  // current pool on first request.
+  ConstantUnion* constantValues();
+  bool hasConstantValues() const { return constantValues_ != nullptr; }
+  // The cells when already allocated, else null; never allocates.
+  const ConstantUnion* existingConstantValues() const { return constantValues_; }
+  // Makes the variable use cells allocated elsewhere (not copied).
+  void setConstantValues(ConstantUnion* cells) { constantValues_ = cells; }
+
+  // Head of the list of types sharing this unsized array's information,
+  // linked through Type::arrayInfoNext.
+  Type* getArrayInfoHead() const { return arrayInfoHead_; }
+  void setArrayInfoHead(Type* head) { arrayInfoHead_ = head; }
+
+ private:
+  Type type_;
+  bool declaresType_;
+  ConstantUnion* constantValues_ = nullptr;
+  Type* arrayInfoHead_ = nullptr;
+};
+
+// A function parameter; name is null for an unnamed parameter of a
+// prototype. The type carries the qualifier EQualIn, EQualOut, EQualInOut or
+// EQualConstIn.
+struct Parameter {
+  PoolString* name;
+  Type* type;
+};
+
+class Function : public Symbol {
+ public:
+  // No parameters yet: the decorated name is name followed by "(".
+  Function(std::string_view name, const Type& returnType, Operator builtInOp = EOpNull);
+
+  bool isFunction() const override { return true; }
+  const PoolString& decoratedName() const override { return decoratedName_; }
+  void dump(InfoText& text) const override;
+  Function* clone(const StructureRemap& remap) const override;
+
+  // Appends the parameter and its type's decorated name.
+  void addParameter(const Parameter& parameter);
+  std::size_t getParameterCount() const { return parameters_.size(); }
+  const Parameter& getParameter(std::size_t index) const { return parameters_[index]; }
+
+  const Type& getReturnType() const { return returnType_; }
+  // EOpNull for user functions and for built-ins without an operator.
+  Operator getBuiltInOp() const { return builtInOp_; }
+  void setBuiltInOp(Operator op) { builtInOp_ = op; }
+  // Empty unless the function belongs to an extension.
+  const PoolString& getExtensionName() const { return extensionName_; }
+  void setExtensionName(std::string_view name);
+  bool hasBody() const { return hasBody_; }
+  void setHasBody(bool hasBody = true) { hasBody_ = hasBody; }
+
+ private:
+  PoolVector<Parameter> parameters_;
+  Type returnType_;
+  PoolString decoratedName_;
+  Operator builtInOp_;
+  PoolString extensionName_;
+  bool hasBody_ = false;
+};
+
+// Keys compare byte by byte; lookups take any string view without copying.
+struct SymbolKeyLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+};
+
+// One scope.
+class SymbolLevel : public PoolObject {
+ public:
+  using Map = PoolMap<PoolString, Symbol*, SymbolKeyLess>;
+
+  SymbolLevel() = default;
+  SymbolLevel(const SymbolLevel&) = delete;
+  SymbolLevel& operator=(const SymbolLevel&) = delete;
+  // Destroys every symbol of the scope.
+  ~SymbolLevel();
+
+  // Under the symbol's decoratedName; false (and nothing replaced) when the
+  // key is already present.
+  bool insert(Symbol* symbol);
+  // Exact key; null when absent.
+  Symbol* find(std::string_view key) const;
+  // Every overload of the function name gets the operator.
+  void bindOperator(std::string_view name, Operator op);
+  // Every overload of the function name belongs to the extension.
+  void bindExtension(std::string_view name, std::string_view extensionName);
+
+  const Map& symbols() const { return symbols_; }
+
+ private:
+  // Calls visit on every Function named name (keys "name(...").
+  template <class Visit>
+  void forEachOverload(std::string_view name, Visit visit);
+
+  Map symbols_;
+};
+
+class SymbolTable {
+ public:
+  SymbolTable() = default;
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+  // Pops every level above the built-in level; their pool scope must still
+  // be alive.
+  ~SymbolTable();
+
+  // A new empty level in the current pool, with an empty precision scope.
+  void pushLevel();
+  // Destroys the top level and its symbols; ignored when there is none.
+  void popLevel();
+  // Gives the symbol the next unique id (inserted or not) and inserts it into
+  // the top level; false when the key is already there.
+  bool insert(Symbol* symbol);
+  // Searches from the top level down; the first hit wins. builtIn: the hit is
+  // in level 0; sameScope: the hit is in the top level. When nothing is found
+  // both are set as if level 0 had been searched last.
+  Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
+
+  // Only float and int have default precisions; other types are ignored.
+  void declareDefaultPrecision(BasicType type, Precision precision);
+  // The innermost declared default; EPrecNone when none or not float/int.
+  Precision defaultPrecisionFor(BasicType type) const;
+
+  // Null when index is out of range.
+  SymbolLevel* levelAt(std::size_t index) const;
+  std::size_t levelCount() const { return levels_.size(); }
+  // True when the top level is the built-in or the user's global level.
+  bool atGlobalLevel() const { return levels_.size() <= 2; }
+  int32_t getUniqueIdCounter() const { return uniqueIdCounter_; }
+
+ private:
+  // The default precisions of one scope: for float and int, or EPrecNone.
+  struct PrecisionScope {
+    Precision floatPrecision = EPrecNone;
+    Precision intPrecision = EPrecNone;
+  };
+
+  int32_t nextUniqueId();
+
+  std::vector<SymbolLevel*> levels_;
+  std::vector<PrecisionScope> precisionLevels_;
+  int32_t uniqueIdCounter_ = 0;
+  // The last id handed out while only the built-in level existed; ids wrap
+  // around to just above it instead of overflowing.
+  int32_t lastBuiltInId_ = 0;
+};
+
+}  // namespace esslc
