@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/pool_containers.h"
 
@@ -46,6 +47,7 @@ class InfoText {
   InfoText& operator<<(const char* text) { text_ += text; return *this; }
   InfoText& operator<<(const std::string& text) { text_ += text; return *this; }
   InfoText& operator<<(const PoolString& text) { text_.append(text.data(), text.size()); return *this; }
+  InfoText& operator<<(std::string_view text) { text_.append(text.data(), text.size()); return *this; }
   InfoText& operator<<(char c) { text_ += c; return *this; }
   InfoText& operator<<(int32_t value) { text_ += std::to_string(value); return *this; }
 
