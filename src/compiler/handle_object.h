@@ -1,0 +1,38 @@
+// The base of every object behind a CompilerHandle. It owns the pool that
+// everything the object builds is allocated from: one lifetime scope pushed at
+// construction (the built-in symbols live there) and one more scope per
+// compile. The object itself comes from the host heap, never from a pool.
+#pragma once
+
+#include <cstddef>
+
+#include "runtime/pool_allocator.h"
+
+namespace esslc {
+
+class ShaderCompiler;
+
+class HandleObject {
+ public:
+  // The compiler's page size and alignment.
+  static constexpr uint32_t kPoolPageSize = 8192;
+  static constexpr uint32_t kPoolAlignment = 16;
+
+  HandleObject();
+  virtual ~HandleObject();
+  HandleObject(const HandleObject&) = delete;
+  HandleObject& operator=(const HandleObject&) = delete;
+
+  // Null for a handle that stands for no compiler.
+  virtual ShaderCompiler* asCompiler() { return nullptr; }
+
+  PoolAllocator& pool() { return pool_; }
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block);
+
+ private:
+  PoolAllocator pool_;
+};
+
+}  // namespace esslc

@@ -1,0 +1,120 @@
+#include "compiler/shader_compiler.h"
+
+#include "compiler/compile_stages.h"
+#include "compiler/pool_scope.h"
+
+namespace esslc {
+
+namespace {
+
+bool anyStringMissing(const char* const* strings, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (strings[i] == nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The base constructor has made the pool current, so the symbol table and the
+// extension map land in the lifetime scope.
+ShaderCompiler::ShaderCompiler(int shaderKind, ShaderSpec spec)
+    : shaderKind_(shaderKind),
+      spec_(spec),
+      symbolTable_(newSymbolTable()),
+      extensionBehavior_(ExtensionBehavior::key_compare(), ExtensionBehavior::allocator_type(&pool())) {}
+
+ShaderCompiler::~ShaderCompiler() { destroySymbolTable(symbolTable_); }
+
+bool ShaderCompiler::setUp(const BuiltInResources& resources) {
+  PoolScope scope(pool(), false);
+  if (!buildBuiltInSymbols(resources)) return false;
+  setUpExtensionBehavior(extensionBehavior_, resources);
+  return true;
+}
+
+bool ShaderCompiler::buildBuiltInSymbols(const BuiltInResources& resources) {
+  std::vector<std::string> texts = collectBuiltInTexts(shaderKind_, spec_, resources);
+
+  // The built-ins see no extension directive of their own: an empty map.
+  ExtensionBehavior noExtensions;
+  FrontEnd frontEnd(*symbolTable_, noExtensions, shaderKind_, spec_, 0, nullptr, infoSink_);
+  pushSymbolScope(*symbolTable_);  // becomes the built-in scope
+  for (const std::string& text : texts) {
+    if (text.empty()) continue;
+    const char* string = text.c_str();
+    const int length = static_cast<int>(text.size());
+    if (!frontEnd.parse(&string, &length, 1)) {
+      infoSink_.info.message(EMsgInternalError, "Unable to parse built-ins");
+      return false;
+    }
+    // Declarations only: whatever tree they make is not used.
+    frontEnd.removeTree();
+  }
+  completeBuiltInScope(*symbolTable_, shaderKind_, spec_, resources);
+  return true;
+}
+
+void ShaderCompiler::resetResults() {
+  infoSink_.info.clear();
+  infoSink_.obj.clear();
+  attributes_.clear();
+  uniforms_.clear();
+}
+
+bool ShaderCompiler::compile(const char* const* strings, int count, int options) {
+  PoolScope scope(pool(), true);
+  resetResults();
+  if (count == 0) return true;
+  // A negative count or a missing string cannot be parsed; refuse it rather
+  // than read outside the caller's array.
+  if (count < 0 || strings == nullptr || anyStringMissing(strings, count)) return false;
+  return compileSources(strings, count, options);
+}
+
+bool ShaderCompiler::compileSources(const char* const* strings, int count, int options) {
+  if (spec_ == SPEC_WEBGL) options |= OPT_VALIDATE_LOOP_INDEXING;
+
+  const char* sourcePath = nullptr;
+  if (options & OPT_SOURCE_PATH) {
+    sourcePath = strings[0];
+    ++strings;
+    --count;
+  }
+
+  bool result = false;
+  {
+    FrontEnd frontEnd(*symbolTable_, extensionBehavior_, shaderKind_, spec_, options, sourcePath, infoSink_);
+    if (pushSymbolScope(*symbolTable_) > 2) infoSink_.info.message(EMsgInternalError, "Wrong symbol table level");
+
+    const bool parsed = frontEnd.parse(strings, nullptr, count);
+    if (parsed && frontEnd.root()) {
+      frontEnd.postProcess();
+      result = true;
+      runPasses(frontEnd.root(), options, result);
+    }
+    frontEnd.removeTree();
+    popToBuiltInScope(*symbolTable_);
+  }
+  return result;
+}
+
+// A failed limitations pass stops the later passes; the others never change
+// the result.
+void ShaderCompiler::runPasses(TreeNode* root, int options, bool& result) {
+  if (options & OPT_VALIDATE_LOOP_INDEXING) {
+    result = checkLimitations(root);
+    if (!result) return;
+  }
+  if (options & OPT_INTERMEDIATE_TREE) dumpTreePass(root, infoSink_.info);
+  if (options & OPT_OBJECT_CODE) translate(root);
+  if (options & OPT_ATTRIBUTES_UNIFORMS) collectVariables(root);
+}
+
+bool ShaderCompiler::checkLimitations(TreeNode* root) {
+  return checkLimitationsPass(root, shaderKind_, infoSink_.info, *symbolTable_);
+}
+
+void ShaderCompiler::collectVariables(TreeNode* root) { collectVariablesPass(root, attributes_, uniforms_); }
+
+}  // namespace esslc

@@ -1,0 +1,74 @@
+// The compiler object and the compile pipeline.
+//
+// A ShaderCompiler is made once per shader kind, rule set and resource record.
+// setUp parses the built-in declarations into symbol level 0, which lives in
+// the pool's lifetime scope for the compiler's whole life; each compile pushes
+// a pool scope, runs the front end and then the passes the options select
+// (limitations, tree dump, translation, variable collection, in that order),
+// and pops the scope, which releases everything the compile made at once.
+//
+// The driver owns only the order of the steps and the results that outlive a
+// compile (info log, object code, attribute and uniform lists, on the ordinary
+// heap). Each step belongs to another subsystem; compile_stages.h is the one
+// place that knows their entry points. A newcomer may ask why the symbol table
+// is held by pointer: it lives in the pool's lifetime scope, like the
+// built-in symbols it holds, and is built and destroyed through that seam.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/handle_object.h"
+#include "compiler/variable_info.h"
+#include "esslc.h"
+#include "frontend/extension_behavior.h"
+#include "runtime/info_sink.h"
+
+namespace esslc {
+
+class SymbolTable;
+class TreeNode;
+
+class ShaderCompiler : public HandleObject {
+ public:
+  ShaderCompiler(int shaderKind, ShaderSpec spec);
+  ~ShaderCompiler() override;
+
+  ShaderCompiler* asCompiler() override { return this; }
+  // Appends the translation of root to the object code.
+  virtual void translate(TreeNode* root) = 0;
+
+  // Parses the built-ins for the resource record; false when they do not parse.
+  bool setUp(const BuiltInResources& resources);
+  // Compiles count NUL-terminated strings; true on success.
+  bool compile(const char* const* strings, int count, int options);
+  void resetResults();
+
+  bool checkLimitations(TreeNode* root);
+  void collectVariables(TreeNode* root);
+
+  int shaderKind() const { return shaderKind_; }
+  ShaderSpec spec() const { return spec_; }
+  InfoSink& infoSink() { return infoSink_; }
+  const InfoSink& infoSink() const { return infoSink_; }
+  SymbolTable& symbolTable() { return *symbolTable_; }
+  const ExtensionBehavior& extensionBehavior() const { return extensionBehavior_; }
+  ExtensionBehavior& extensionBehavior() { return extensionBehavior_; }
+  const VariableInfoList& attributes() const { return attributes_; }
+  const VariableInfoList& uniforms() const { return uniforms_; }
+
+ private:
+  bool buildBuiltInSymbols(const BuiltInResources& resources);
+  // The steps of a compile once its arguments are known to be usable.
+  bool compileSources(const char* const* strings, int count, int options);
+  void runPasses(TreeNode* root, int options, bool& result);
+
+  int shaderKind_;
+  ShaderSpec spec_;
+  SymbolTable* symbolTable_;
+  ExtensionBehavior extensionBehavior_;
+  InfoSink infoSink_;
+  VariableInfoList attributes_;
+  VariableInfoList uniforms_;
+};
+
+}  // namespace esslc
