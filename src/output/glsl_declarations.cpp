@@ -1,0 +1,50 @@
+// Declarations: qualifiers, types and the one full definition of each
+// structure type, and the parameter lists of functions.
+#include "output/glsl_type_text.h"
+#include "output/glsl_writer.h"
+
+namespace esslc {
+
+void GlslWriter::writeVariableType(const Type& type) {
+  if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
+  if (type.getBasicType() == EBasicStruct && declaredStructs_.count(type.getTypeName()) == 0) {
+    writeStructDefinition(type);
+    return;
+  }
+  output_ << typeText(type);
+}
+
+// Written inside the first variable declaration of the type met in tree
+// order; later declarations, parameters, constructors and fields of other
+// structures only name it.
+void GlslWriter::writeStructDefinition(const Type& type) {
+  output_ << "struct " << type.getTypeName() << "{\n";
+  if (const TypeList* fields = type.getStructure()) {
+    for (const TypeLine& field : *fields) {
+      if (!field.type) continue;
+      output_ << typeText(*field.type) << " " << field.type->getFieldName();
+      if (field.type->isArray()) output_ << arraySizeText(*field.type);
+      output_ << ";\n";
+    }
+  }
+  output_ << "}";
+  declaredStructs_.insert(type.getTypeName());
+}
+
+// Parameters spell out their qualifier: "in ", "out ", "inout " or "const ".
+void GlslWriter::writeFunctionParameters(const TreeNodeList& parameters) {
+  bool first = true;
+  for (TreeNode* node : parameters) {
+    SymbolNode* parameter = node ? node->asSymbol() : nullptr;
+    if (!parameter) continue;
+    const Type& type = parameter->getType();
+    if (!first) output_ << ", ";
+    first = false;
+    if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
+    output_ << typeText(type);
+    if (!parameter->getName().empty()) output_ << " " << parameter->getName();
+    if (type.isArray()) output_ << arraySizeText(type);
+  }
+}
+
+}  // namespace esslc

@@ -1,0 +1,22 @@
+// The GLSL spellings of types and names in declarations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace esslc {
+
+class Type;
+
+// "mat3", "ivec2", "float", a structure's name; never precision or array.
+std::string typeText(const Type& type);
+// "[" arraySize "]".
+std::string arraySizeText(const Type& type);
+// The part of a decorated function name before its "(": "texture2D" from
+// "texture2D(s21;vf2;"; the whole name when it has none.
+std::string_view functionNameOf(std::string_view name);
+// Whether a declaration or parameter spells out its qualifier: locals and
+// plain globals have none to write.
+bool writesQualifier(const Type& type);
+
+}  // namespace esslc

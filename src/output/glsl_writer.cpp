@@ -1,0 +1,281 @@
+#include "output/glsl_writer.h"
+
+#include "output/glsl_type_text.h"
+#include "output/operator_output.h"
+
+namespace esslc {
+
+GlslWriter::GlslWriter(InfoText& output) : output_(output) {
+  preVisit = true;
+  inVisit = true;
+  postVisit = true;
+  rightToLeft = false;
+}
+
+bool GlslWriter::needsSemicolon(TreeNode* node) {
+  if (AggregateNode* aggregate = node->asAggregate()) {
+    return aggregate->getOp() != EOpSequence && aggregate->getOp() != EOpFunctionDefinition;
+  }
+  if (SelectionNode* selection = node->asSelection()) return selection->getType().getBasicType() != EBasicVoid;
+  return node->asLoop() == nullptr;
+}
+
+void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after) {
+  switch (phase) {
+    case VisitPre: output_ << before; return;
+    case VisitIn: output_ << between; return;
+    case VisitPost: output_ << after; return;
+  }
+}
+
+// Symbols keep their source names; only in a declarator does an array show
+// its size.
+void GlslWriter::visitSymbol(SymbolNode* node) {
+  output_ << node->getName();
+  if (declaring_ && node->getType().isArray()) output_ << arraySizeText(node->getType());
+}
+
+void GlslWriter::visitConstantUnion(ConstantNode* node) {
+  const ConstantUnion* cells = node->getValues();
+  if (!cells) return;
+  writeConstantUnion(node->getType(), cells, cells + node->getType().objectSize());
+}
+
+bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
+  switch (node->getOp()) {
+    case EOpInitialize:
+      // The initialiser is an expression: arrays in it print without sizes.
+      if (phase == VisitIn) {
+        output_ << " = ";
+        declaring_ = false;
+      }
+      return true;
+    case EOpDirectIndexForStructure:
+      // The right operand is the field number; the field's name is on the
+      // node's own type.
+      if (phase != VisitIn) return true;
+      output_ << "." << node->getType().getFieldName();
+      return false;
+    case EOpVectorSwizzle:
+      if (phase != VisitIn) return true;
+      output_ << ".";
+      writeSwizzleLetters(node);
+      return false;
+    default: {
+      const OutputTriplet& text = binaryOutput(node->getOp());
+      writeTriplet(phase, text.before, text.between, text.after);
+      return true;
+    }
+  }
+}
+
+// Swizzles always come out in xyzw letters, whatever set the source used.
+void GlslWriter::writeSwizzleLetters(BinaryNode* node) {
+  static const char* const kLetters[] = {"x", "y", "z", "w"};
+  AggregateNode* offsets = node->getRight() ? node->getRight()->asAggregate() : nullptr;
+  if (!offsets) return;
+  for (TreeNode* child : offsets->getChildren()) {
+    ConstantNode* offset = child ? child->asConstant() : nullptr;
+    if (!offset || !offset->getValues()) continue;
+    int32_t value = offset->getValues()[0].getInt();
+    if (value >= 0 && value < 4) output_ << kLetters[value];
+  }
+}
+
+bool GlslWriter::visitUnary(VisitPhase phase, UnaryNode* node) {
+  Operator op = node->getOp();
+  if (isConversion(op)) {
+    TypedNode* operand = node->getOperand() ? node->getOperand()->asTyped() : nullptr;
+    const char* constructor = operand ? conversionOutput(op, operand->getType().getNominalSize()) : "";
+    // An operand size outside 1 to 4 gets no constructor and so no ")".
+    writeTriplet(phase, constructor, "", *constructor ? ")" : "");
+    return true;
+  }
+  const OutputTriplet& text = unaryOutput(op);
+  writeTriplet(phase, text.before, text.between, text.after);
+  return true;
+}
+
+bool GlslWriter::visitSelection(VisitPhase, SelectionNode* node) {
+  if (node->getType().getBasicType() == EBasicVoid) {
+    writeIfStatement(node);
+  } else {
+    writeConditional(node);
+  }
+  return false;
+}
+
+void GlslWriter::writeConditional(SelectionNode* node) {
+  std::size_t mark = beginPieces();
+  pushText("((");
+  pushNode(node->getCondition());
+  pushText(") ? (");
+  pushNode(node->getTrueBlock());
+  pushText(") : (");
+  pushNode(node->getFalseBlock());
+  pushText("))");
+  endPieces(mark);
+}
+
+void GlslWriter::writeIfStatement(SelectionNode* node) {
+  std::size_t mark = beginPieces();
+  pushText("if (");
+  pushNode(node->getCondition());
+  pushText(")\n");
+  pushStep(Step::RaiseDepth);
+  pushBlock(node->getTrueBlock());
+  if (node->getFalseBlock()) {
+    pushText("else\n");
+    pushBlock(node->getFalseBlock());
+  }
+  pushStep(Step::LowerDepth);
+  endPieces(mark);
+}
+
+bool GlslWriter::visitLoop(VisitPhase, LoopNode* node) {
+  std::size_t mark = beginPieces();
+  pushStep(Step::RaiseDepth);
+  switch (node->getLoopType()) {
+    case ELoopFor:
+      pushText("for (");
+      pushNode(node->getInit());
+      pushText("; ");
+      pushNode(node->getCondition());
+      pushText("; ");
+      pushNode(node->getExpression());
+      pushText(")\n");
+      pushBlock(node->getBody());
+      break;
+    case ELoopWhile:
+      pushText("while (");
+      pushNode(node->getCondition());
+      pushText(")\n");
+      pushBlock(node->getBody());
+      break;
+    case ELoopDoWhile:
+      pushText("do\n");
+      pushBlock(node->getBody());
+      pushText("while (");
+      pushNode(node->getCondition());
+      pushText(");\n");
+      break;
+  }
+  pushStep(Step::LowerDepth);
+  endPieces(mark);
+  return false;
+}
+
+// The enclosing statement list writes the ";"; a returned value follows
+// "return ".
+bool GlslWriter::visitBranch(VisitPhase phase, BranchNode* node) {
+  if (phase != VisitPre) return true;
+  switch (node->getOp()) {
+    case EOpKill: output_ << "discard"; break;
+    case EOpReturn: output_ << "return "; break;
+    case EOpBreak: output_ << "break"; break;
+    case EOpContinue: output_ << "continue"; break;
+    default: break;
+  }
+  return true;
+}
+
+bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
+  switch (node->getOp()) {
+    case EOpSequence:
+      writeSequence(node);
+      return false;
+    case EOpFunctionDefinition:
+      writeFunctionDefinition(node);
+      return false;
+    case EOpFunctionParameters:
+      output_ << "(";
+      writeFunctionParameters(node->getChildren());
+      output_ << ")";
+      return false;
+    case EOpPrototype:
+      writePrototype(node);
+      return false;
+    case EOpDeclaration:
+      writeDeclarationPart(phase, node);
+      return true;
+    case EOpFunctionCall:
+      // A call is named by the callee's decorated name; its parameter part
+      // is cut away.
+      if (phase == VisitPre) {
+        output_ << functionNameOf(std::string_view(node->getName().data(), node->getName().size())) << "(";
+      } else {
+        writeTriplet(phase, "", ", ", ")");
+      }
+      return true;
+    case EOpConstructStructure:
+      if (phase == VisitPre) {
+        output_ << node->getType().getTypeName() << "(";
+      } else {
+        writeTriplet(phase, "", ", ", ")");
+      }
+      return true;
+    default: {
+      const OutputTriplet& text = aggregateOutput(node->getOp());
+      writeTriplet(phase, text.before, text.between, text.after);
+      return true;
+    }
+  }
+}
+
+// Only a sequence at the root, the translation unit, goes without braces:
+// every other one is reached at a depth above 0.
+void GlslWriter::writeSequence(AggregateNode* node) {
+  bool braces = depth > 0;
+  std::size_t mark = beginPieces();
+  if (braces) pushText("{\n");
+  pushStep(Step::RaiseDepth);
+  for (TreeNode* child : node->getChildren()) {
+    if (!child) continue;
+    pushNode(child);
+    if (needsSemicolon(child)) pushText(";\n");
+  }
+  pushStep(Step::LowerDepth);
+  if (braces) pushText("}\n");
+  endPieces(mark);
+}
+
+void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
+  output_ << typeText(node->getType()) << " "
+          << functionNameOf(std::string_view(node->getName().data(), node->getName().size()));
+  const TreeNodeList& children = node->getChildren();
+  std::size_t mark = beginPieces();
+  pushStep(Step::RaiseDepth);
+  if (!children.empty()) pushNode(children[0]);
+  pushBlock(children.size() > 1 ? children[1] : nullptr);
+  pushStep(Step::LowerDepth);
+  endPieces(mark);
+}
+
+// Prototypes carry the plain function name already.
+void GlslWriter::writePrototype(AggregateNode* node) {
+  output_ << typeText(node->getType()) << " " << node->getName() << "(";
+  writeFunctionParameters(node->getChildren());
+  output_ << ")";
+}
+
+void GlslWriter::writeDeclarationPart(VisitPhase phase, AggregateNode* node) {
+  switch (phase) {
+    case VisitPre: {
+      const TreeNodeList& children = node->getChildren();
+      TypedNode* first = children.empty() || !children[0] ? nullptr : children[0]->asTyped();
+      if (first) writeVariableType(first->getType());
+      output_ << " ";
+      declaring_ = true;
+      return;
+    }
+    case VisitIn:
+      output_ << ", ";
+      declaring_ = true;
+      return;
+    case VisitPost:
+      declaring_ = false;
+      return;
+  }
+}
+
+}  // namespace esslc

@@ -1,0 +1,113 @@
+// Writes a tree as desktop GLSL: declarations, function definitions and
+// statements in tree order, each operator expression in parentheses, each
+// structure type written out in full at the first variable declared with it.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/info_sink.h"
+#include "runtime/pool_containers.h"
+#include "tree/intermediate.h"
+
+namespace esslc {
+
+class GlslWriter : public TreeVisitor {
+ public:
+  explicit GlslWriter(InfoText& output);
+
+  // Appends the GLSL text of root to the output.
+  void write(TreeNode* root);
+
+  void visitSymbol(SymbolNode* node) override;
+  void visitConstantUnion(ConstantNode* node) override;
+  bool visitBinary(VisitPhase phase, BinaryNode* node) override;
+  bool visitUnary(VisitPhase phase, UnaryNode* node) override;
+  bool visitSelection(VisitPhase phase, SelectionNode* node) override;
+  bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
+  bool visitLoop(VisitPhase phase, LoopNode* node) override;
+  bool visitBranch(VisitPhase phase, BranchNode* node) override;
+
+  // Whether a statement is followed by ";": blocks, function definitions,
+  // if statements and loops are not.
+  static bool needsSemicolon(TreeNode* node);
+
+ private:
+  // One pending piece of the walk. The writer walks the tree with a stack of
+  // these instead of recursing, so statements nested thousands deep cost
+  // heap, not machine stack; a visit that writes its children itself
+  // (blocks, if, loops, ?:) pushes their pieces instead of descending.
+  enum class Step : uint8_t {
+    Visit,            // enter node
+    Text,             // append text
+    RaiseDepth,
+    LowerDepth,
+    BinaryBetween,    // node's left operand is done
+    BinaryEnd,        // node's operands are done; flag: post-visit wanted
+    UnaryEnd,
+    BranchEnd,        // flag: the branch had an expression
+    AggregateChild,   // walk child index of node; flag: in- and post-visits wanted
+    AggregateBetween, // child index of node is done; flag as above
+  };
+  struct Task {
+    Step step;
+    bool flag;
+    int32_t index;
+    TreeNode* node;
+    const char* text;
+  };
+
+  void run();
+  void perform(const Task& task);
+  void enter(TreeNode* node);
+  void continueAggregate(AggregateNode* node, int32_t index, bool visit);
+  void finishAggregateChild(AggregateNode* node, int32_t index, bool visit);
+
+  // Pieces pushed between beginPieces and endPieces run in the order they
+  // were pushed, before anything pushed earlier.
+  std::size_t beginPieces() const { return tasks_.size(); }
+  void endPieces(std::size_t mark);
+  void pushText(const char* text) { tasks_.push_back(Task{Step::Text, false, 0, nullptr, text}); }
+  void pushNode(TreeNode* node) { tasks_.push_back(Task{Step::Visit, false, 0, node, nullptr}); }
+  void pushStep(Step step, TreeNode* node = nullptr, bool flag = false, int32_t index = 0) {
+    tasks_.push_back(Task{step, flag, index, node, nullptr});
+  }
+  // A statement body: the node and its ";", or "{\n}\n" when there is none.
+  void pushBlock(TreeNode* node);
+
+  void writeIfStatement(SelectionNode* node);
+  void writeConditional(SelectionNode* node);
+  void writeSequence(AggregateNode* node);
+  void writeFunctionDefinition(AggregateNode* node);
+  void writePrototype(AggregateNode* node);
+  void writeDeclarationPart(VisitPhase phase, AggregateNode* node);
+  void writeSwizzleLetters(BinaryNode* node);
+
+  void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
+  void writeVariableType(const Type& type);
+  void writeStructDefinition(const Type& type);
+  void writeFunctionParameters(const TreeNodeList& parameters);
+  // Writes the constant of type held in cells, reading no cell at or past
+  // end; returns the position after the cells used.
+  // Nested structures print as nested constructor calls; they are walked
+  // with structureStack_ rather than by recursion.
+  const ConstantUnion* writeConstantUnion(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
+  const ConstantUnion* writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
+  void openStructureConstant(const Type& type);
+  void writeFloat(float value);
+
+  InfoText& output_;
+  // Set while the declarators of a declaration are written, so that array
+  // symbols print their size.
+  bool declaring_ = false;
+  // Structure names already written out in full.
+  PoolSet<PoolString> declaredStructs_;
+  PoolVector<Task> tasks_;
+  // Structure constants being written: their fields and the next field.
+  struct StructureCursor {
+    const TypeList* fields;
+    std::size_t next;
+  };
+  PoolVector<StructureCursor> structureStack_;
+};
+
+}  // namespace esslc

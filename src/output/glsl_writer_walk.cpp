@@ -1,0 +1,147 @@
+// The writer's walk over the tree: the visiting order and depth counting of
+// TreeNode::traverse, driven by an explicit task stack that the writer's own
+// visits can push statement pieces onto.
+#include <algorithm>
+
+#include "output/glsl_writer.h"
+
+namespace esslc {
+
+void GlslWriter::write(TreeNode* root) {
+  if (!root) return;
+  pushNode(root);
+  run();
+}
+
+void GlslWriter::run() {
+  while (!tasks_.empty()) {
+    Task task = tasks_.back();
+    tasks_.pop_back();
+    perform(task);
+  }
+}
+
+void GlslWriter::endPieces(std::size_t mark) { std::reverse(tasks_.begin() + mark, tasks_.end()); }
+
+void GlslWriter::pushBlock(TreeNode* node) {
+  if (!node) {
+    pushText("{\n}\n");
+    return;
+  }
+  pushNode(node);
+  if (needsSemicolon(node)) pushText(";\n");
+}
+
+void GlslWriter::perform(const Task& task) {
+  switch (task.step) {
+    case Step::Visit:
+      enter(task.node);
+      return;
+    case Step::Text:
+      output_ << task.text;
+      return;
+    case Step::RaiseDepth:
+      incrementDepth();
+      return;
+    case Step::LowerDepth:
+      decrementDepth();
+      return;
+    case Step::BinaryBetween: {
+      auto* binary = static_cast<BinaryNode*>(task.node);
+      bool visit = !inVisit || visitBinary(VisitIn, binary);
+      pushStep(Step::BinaryEnd, binary, visit);
+      if (visit && binary->getRight()) pushNode(binary->getRight());
+      return;
+    }
+    case Step::BinaryEnd:
+      decrementDepth();
+      if (task.flag && postVisit) visitBinary(VisitPost, static_cast<BinaryNode*>(task.node));
+      return;
+    case Step::UnaryEnd:
+      decrementDepth();
+      if (postVisit) visitUnary(VisitPost, static_cast<UnaryNode*>(task.node));
+      return;
+    case Step::BranchEnd:
+      if (task.flag) decrementDepth();
+      if (postVisit) visitBranch(VisitPost, static_cast<BranchNode*>(task.node));
+      return;
+    case Step::AggregateChild:
+      continueAggregate(static_cast<AggregateNode*>(task.node), task.index, task.flag);
+      return;
+    case Step::AggregateBetween:
+      finishAggregateChild(static_cast<AggregateNode*>(task.node), task.index, task.flag);
+      return;
+  }
+}
+
+// Selections and loops never descend here: the writer's visits for them
+// return false and push their own pieces.
+void GlslWriter::enter(TreeNode* node) {
+  if (!node) return;
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Constant:
+      visitConstantUnion(static_cast<ConstantNode*>(node));
+      return;
+    case NodeClass::Binary: {
+      auto* binary = static_cast<BinaryNode*>(node);
+      if (preVisit && !visitBinary(VisitPre, binary)) return;
+      incrementDepth();
+      pushStep(Step::BinaryBetween, binary);
+      if (binary->getLeft()) pushNode(binary->getLeft());
+      return;
+    }
+    case NodeClass::Unary: {
+      auto* unary = static_cast<UnaryNode*>(node);
+      if (preVisit && !visitUnary(VisitPre, unary)) return;
+      incrementDepth();
+      pushStep(Step::UnaryEnd, unary);
+      if (unary->getOperand()) pushNode(unary->getOperand());
+      return;
+    }
+    case NodeClass::Selection:
+      visitSelection(VisitPre, static_cast<SelectionNode*>(node));
+      return;
+    case NodeClass::Loop:
+      visitLoop(VisitPre, static_cast<LoopNode*>(node));
+      return;
+    case NodeClass::Aggregate: {
+      auto* aggregate = static_cast<AggregateNode*>(node);
+      if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
+      incrementDepth();
+      pushStep(Step::AggregateChild, aggregate, true, 0);
+      return;
+    }
+    case NodeClass::Branch: {
+      auto* branch = static_cast<BranchNode*>(node);
+      if (preVisit && !visitBranch(VisitPre, branch)) return;
+      TreeNode* expression = branch->getExpression();
+      if (expression) incrementDepth();
+      pushStep(Step::BranchEnd, branch, expression != nullptr);
+      if (expression) pushNode(expression);
+      return;
+    }
+  }
+}
+
+void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visit) {
+  const TreeNodeList& children = node->getChildren();
+  if (static_cast<std::size_t>(index) >= children.size()) {
+    decrementDepth();
+    if (visit && postVisit) visitAggregate(VisitPost, node);
+    return;
+  }
+  pushStep(Step::AggregateBetween, node, visit, index);
+  if (children[index]) pushNode(children[index]);
+}
+
+// Every child but the last is followed by an in-visit, until one says stop.
+void GlslWriter::finishAggregateChild(AggregateNode* node, int32_t index, bool visit) {
+  bool last = static_cast<std::size_t>(index) + 1 >= node->getChildren().size();
+  if (visit && inVisit && !last) visit = visitAggregate(VisitIn, node);
+  pushStep(Step::AggregateChild, node, visit, index + 1);
+}
+
+}  // namespace esslc

@@ -1,0 +1,25 @@
+// GLSL output: turns the tree of a successful compile into desktop GLSL 1.10
+// or 1.20 source in the compiler's object code.
+//
+// This subsystem owns the choice of version line (VersionDetector) and the
+// text of every node (GlslWriter). It leaves everything about meaning to the
+// front end: the writer prints the tree as it is, renames nothing, reorders
+// nothing and drops precision, which desktop GLSL 1.10 does not know.
+//
+// The decision a newcomer would question: every operator expression is
+// wrapped in parentheses, so (a + (b * c)) rather than a + b * c. Printing
+// the tree's shape literally means the writer never needs a precedence
+// table, and the desktop compiler cannot read a different grouping than the
+// one the front end checked.
+#pragma once
+
+namespace esslc {
+
+class TreeNode;
+struct InfoSink;
+
+// Appends the translation of root to sink.obj: "#version 120\n" first when
+// the shader needs 1.20, then the shader. A null root appends nothing.
+void translateToGlsl(TreeNode* root, InfoSink& sink);
+
+}  // namespace esslc

@@ -1,0 +1,52 @@
+#include "output/version_detector.h"
+
+namespace esslc {
+
+namespace {
+
+constexpr int32_t kVersionWithPointCoordInvariantAndMatrixCasts = 120;
+
+bool isMatrixConstructor(Operator op) { return op == EOpConstructMat2 || op == EOpConstructMat3 || op == EOpConstructMat4; }
+
+// All declarators of one declaration share the first one's qualifier.
+bool declaresInvariantVaryings(AggregateNode* declaration) {
+  const TreeNodeList& children = declaration->getChildren();
+  TypedNode* first = children.empty() || !children[0] ? nullptr : children[0]->asTyped();
+  if (!first) return false;
+  Qualifier qualifier = first->getType().getQualifier();
+  return qualifier == EQualInvariantVaryingIn || qualifier == EQualInvariantVaryingOut;
+}
+
+// mat4(m2) is new in 1.20; mat2(f), mat2(v) and mat2(a, b, c, d) are not.
+bool buildsMatrixFromMatrix(AggregateNode* constructor) {
+  const TreeNodeList& children = constructor->getChildren();
+  if (children.size() != 1 || !children[0]) return false;
+  TypedNode* argument = children[0]->asTyped();
+  return argument && argument->getType().isMatrix();
+}
+
+}  // namespace
+
+VersionDetector::VersionDetector() {
+  preVisit = true;
+  inVisit = false;
+  postVisit = false;
+  rightToLeft = false;
+}
+
+void VersionDetector::raiseVersion(int32_t version) {
+  if (version > version_) version_ = version;
+}
+
+void VersionDetector::visitSymbol(SymbolNode* node) {
+  if (node->getName() == "gl_PointCoord") raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
+}
+
+bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {
+  Operator op = node->getOp();
+  if (op == EOpDeclaration && declaresInvariantVaryings(node)) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
+  if (isMatrixConstructor(op) && buildsMatrixFromMatrix(node)) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
+  return true;
+}
+
+}  // namespace esslc
