@@ -58,8 +58,7 @@ void ParseContext::warning(SourceLocation line, const char* reason, const char* 
   va_end(arguments);
 }
 
-void ParseContext::reportAssignError(SourceLocation line, const char* op, const Type& leftType,
-                                     const Type& rightType) {
+void ParseContext::reportAssignError(SourceLocation line, const char* op, const Type& leftType, const Type& rightType) {
   error(line, "", op, "cannot convert from '%s' to '%s'", rightType.completeDescription().c_str(),
         leftType.completeDescription().c_str());
 }
@@ -70,8 +69,7 @@ void ParseContext::reportUnaryError(SourceLocation line, const char* op, const T
         operandType.completeDescription().c_str());
 }
 
-void ParseContext::reportBinaryError(SourceLocation line, const char* op, const Type& leftType,
-                                     const Type& rightType) {
+void ParseContext::reportBinaryError(SourceLocation line, const char* op, const Type& leftType, const Type& rightType) {
   error(line, " wrong operand types ", op,
         "no operation '%s' exists that takes a left-hand operand of type '%s' and a right operand of type '%s' "
         "(or there is no acceptable conversion)",

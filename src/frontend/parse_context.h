@@ -25,8 +25,8 @@
 #include "preprocessor/preprocessor_services.h"
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
-#include "tree/operator.h"
 #include "tree/intermediate.h"
+#include "tree/operator.h"
 #include "tree/swizzle_fields.h"
 #include "types/type.h"
 

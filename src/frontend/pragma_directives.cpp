@@ -38,8 +38,8 @@ constexpr int kSwitchPragmaTokenCount = 4;
 
 bool same(const char* text, const char* expected) { return text && std::strcmp(text, expected) == 0; }
 
-void handleSwitchPragma(ParseContext& context, const SwitchPragmaTexts& pragma, const char* const* texts,
-                               int count, bool& flag) {
+void handleSwitchPragma(ParseContext& context, const SwitchPragmaTexts& pragma, const char* const* texts, int count,
+                        bool& flag) {
   if (count != kSwitchPragmaTokenCount) {
     context.preprocessorError(pragma.badSyntax);
     return;

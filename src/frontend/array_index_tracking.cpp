@@ -1,0 +1,66 @@
+// Arrays declared without a size grow with the constant indices used on them:
+// every use's type joins the variable's list, and a higher index raises the
+// count of all of them, so a later redeclaration with a size can be checked.
+#include <cstdint>
+
+#include "frontend/parse_context.h"
+#include "tree/intermediate.h"
+#include "types/symbol_table.h"
+#include "types/type.h"
+
+namespace esslc {
+
+namespace {
+
+constexpr const char* kFragDataName = "gl_FragData";
+constexpr const char* kMaxDrawBuffersName = "gl_MaxDrawBuffers";
+
+// The element count an index implies; saturates instead of overflowing.
+int32_t countThrough(int32_t index) { return index < INT32_MAX ? index + 1 : INT32_MAX; }
+
+}  // namespace
+
+bool ParseContext::noteArrayIndex(SymbolNode* symbolNode, Type* type, int32_t index, bool update, SourceLocation line) {
+  const PoolString& name = symbolNode->getName();
+  bool builtIn = false;
+  Symbol* symbol = symbolTable.find(name, &builtIn);
+  Variable* variable = symbol ? symbol->asVariable() : nullptr;
+  if (!variable) {
+    error(line, " undeclared identifier", name.c_str(), "");
+    return true;
+  }
+
+  // A built-in lives longer than this compile's types: linking them into its
+  // list, or raising its own count, would leave it pointing into released
+  // memory and changed for the next compile.
+  bool shared = !builtIn && type;
+  if (shared && variable->getArrayInfoHead() != type && !type->getArrayInfoNext()) {
+    type->setArrayInfoNext(variable->getArrayInfoHead());
+    variable->setArrayInfoHead(type);
+  }
+
+  if (name == kFragDataName) {
+    Symbol* limitSymbol = symbolTable.find(kMaxDrawBuffersName);
+    Variable* limit = limitSymbol ? limitSymbol->asVariable() : nullptr;
+    if (!limit || !limit->hasConstantValues()) {
+      infoSink.info.message(EMsgInternalError, "gl_MaxDrawBuffers not defined", line);
+      return true;
+    }
+    if (index >= limit->constantValues()[0].getInt()) {
+      error(line, "", "[", "%s", "gl_FragData can only have a max array size of up to gl_MaxDrawBuffers");
+      return true;
+    }
+  }
+
+  if (update) {
+    int32_t count = countThrough(index);
+    if (!builtIn) variable->getType().setMaxArraySize(count);
+    if (type) type->setMaxArraySize(count);
+    if (shared) {
+      for (Type* next = type->getArrayInfoNext(); next; next = next->getArrayInfoNext()) next->setMaxArraySize(count);
+    }
+  }
+  return false;
+}
+
+}  // namespace esslc
