@@ -1,0 +1,71 @@
+#include "comma_locale.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <locale.h>
+
+namespace esslc_test {
+
+namespace {
+
+const char* const kCandidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"};
+
+bool writesCommaDecimal(const char* name) {
+  locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
+  locale_t previous = uselocale(locale);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", 0.5);
+  uselocale(previous);
+  freelocale(locale);
+  return std::string(text) == "0,5";
+}
+
+std::string installedLocale() {
+  for (const char* name : kCandidates) {
+    if (writesCommaDecimal(name)) return name;
+  }
+  return std::string();
+}
+
+// Compiles de_DE from the system's locale sources into a directory of our
+// own, so the test needs no root and changes nothing outside it.
+bool generateLocale(std::string& whyNot) {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::temp_directory_path(error) / "esslc-test-locales";
+  std::filesystem::create_directories(directory, error);
+  if (error) {
+    whyNot = "cannot create " + directory.string();
+    return false;
+  }
+  std::string command = "localedef -i de_DE -f UTF-8 '" + (directory / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    whyNot = "no comma-decimal locale is installed and localedef could not build de_DE.UTF-8";
+    return false;
+  }
+  setenv("LOCPATH", directory.c_str(), 1);
+  return true;
+}
+
+}  // namespace
+
+std::string commaDecimalLocale(std::string& whyNot) {
+  std::string name = installedLocale();
+  if (!name.empty()) return name;
+  if (!generateLocale(whyNot)) return std::string();
+  name = installedLocale();
+  if (name.empty()) whyNot = "the generated de_DE.UTF-8 locale does not write a decimal comma";
+  return name;
+}
+
+ScopedNumericLocale::ScopedNumericLocale(const std::string& name) {
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  previous_ = current ? current : "C";
+  std::setlocale(LC_NUMERIC, name.c_str());
+}
+
+ScopedNumericLocale::~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+
+}  // namespace esslc_test

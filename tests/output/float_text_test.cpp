@@ -1,0 +1,61 @@
+#include "output/float_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "comma_locale.h"
+
+namespace esslc {
+namespace {
+
+struct FloatCase {
+  float value;
+  const char* text;
+};
+
+// Whole numbers keep one decimal; the rest use 8 significant digits, with an
+// exponent for very small or large magnitudes.
+const FloatCase kFloatCases[] = {
+    {1.0f, "1.0"},
+    {2.0f, "2.0"},
+    {-3.0f, "-3.0"},
+    {100.0f, "100.0"},
+    {0.0f, "0.0"},
+    {-0.0f, "-0.0"},
+    {1e10f, "10000000000.0"},
+    {0.5f, "0.5"},
+    {0.1f, "0.1"},
+    {-0.25f, "-0.25"},
+    {1.0f / 3.0f, "0.33333334"},
+    {1e-5f, "9.9999997e-06"},
+    {123456.7f, "123456.7"},
+    {3.14159265f, "3.1415927"},
+    {std::numeric_limits<float>::max(), "340282346638528859811704183484516925440.0"},
+    {std::numeric_limits<float>::denorm_min(), "1.4012985e-45"},
+};
+
+void expectAllCases() {
+  for (const FloatCase& c : kFloatCases) {
+    EXPECT_EQ(floatText(c.value), c.text) << "value " << static_cast<double>(c.value);
+  }
+}
+
+TEST(FloatText, WholeNumbersFixedOthersEightSignificantDigits) { expectAllCases(); }
+
+TEST(FloatText, InfinityPrintsAsTheFormatterDoes) {
+  EXPECT_EQ(floatText(std::numeric_limits<float>::infinity()), "inf");
+  EXPECT_EQ(floatText(-std::numeric_limits<float>::infinity()), "-inf");
+}
+
+TEST(FloatText, CommaDecimalLocaleDoesNotChangeThePoint) {
+  std::string whyNot;
+  std::string locale = esslc_test::commaDecimalLocale(whyNot);
+  if (locale.empty()) GTEST_SKIP() << whyNot;
+  esslc_test::ScopedNumericLocale scoped(locale);
+  expectAllCases();
+}
+
+}  // namespace
+}  // namespace esslc
