@@ -1,0 +1,125 @@
+// Throughput of the public interface as a host sees it. A compile that fails
+// is counted and labelled, never fatal, so the numbers stay comparable while
+// parts of the compiler are still missing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "esslc.h"
+#include "generated_shader.h"
+
+namespace {
+
+constexpr int kCompileOptions = OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS;
+
+struct ExampleShader {
+  std::string name;
+  int kind;
+  std::string source;
+};
+
+BuiltInResources defaultResources() {
+  BuiltInResources resources;
+  ShInitBuiltInResources(&resources);
+  return resources;
+}
+
+int shaderKindOf(const std::filesystem::path& path) {
+  return path.extension() == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<ExampleShader> loadExamples() {
+  std::vector<ExampleShader> examples;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ESSLC_EXAMPLES_DIR, error)) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() != ".vert" && path.extension() != ".frag") continue;
+    examples.push_back({path.filename().string(), shaderKindOf(path), readFile(path)});
+  }
+  std::sort(examples.begin(), examples.end(),
+            [](const ExampleShader& a, const ExampleShader& b) { return a.name < b.name; });
+  return examples;
+}
+
+// Compiles source over and over with one compiler; failures only label the run.
+void compileRepeatedly(benchmark::State& state, int kind, const std::string& source) {
+  BuiltInResources resources = defaultResources();
+  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+  if (!compiler) {
+    state.SkipWithError("ShConstructCompiler failed");
+    return;
+  }
+  const char* strings[] = {source.c_str()};
+  int64_t failures = 0;
+  for (auto _ : state) {
+    if (!ShCompile(compiler, strings, 1, kCompileOptions)) ++failures;
+  }
+  ShDestruct(compiler);
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+  // The share of compiles that failed: 0 once the pipeline handles the shader.
+  state.counters["failed"] = benchmark::Counter(static_cast<double>(failures), benchmark::Counter::kAvgIterations);
+  if (failures > 0) state.SetLabel("compile failed");
+}
+
+void BM_ConstructCompiler(benchmark::State& state, int kind) {
+  BuiltInResources resources = defaultResources();
+  for (auto _ : state) {
+    CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+    if (!compiler) {
+      state.SkipWithError("ShConstructCompiler failed");
+      return;
+    }
+    ShDestruct(compiler);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CompileExample(benchmark::State& state, const ExampleShader& example) {
+  compileRepeatedly(state, example.kind, example.source);
+}
+
+void BM_CompileGenerated(benchmark::State& state) {
+  std::string source = esslc_bench::generatedShader(static_cast<int>(state.range(0)));
+  compileRepeatedly(state, GL_FRAGMENT_SHADER, source);
+  state.SetComplexityN(static_cast<int64_t>(source.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!ShInitialize()) {
+    std::fprintf(stderr, "ShInitialize failed\n");
+    return 1;
+  }
+  benchmark::RegisterBenchmark("BM_ConstructCompiler/vertex", BM_ConstructCompiler, GL_VERTEX_SHADER);
+  benchmark::RegisterBenchmark("BM_ConstructCompiler/fragment", BM_ConstructCompiler, GL_FRAGMENT_SHADER);
+  static const std::vector<ExampleShader> examples = loadExamples();
+  for (const ExampleShader& example : examples) {
+    benchmark::RegisterBenchmark(("BM_CompileExample/" + example.name).c_str(), BM_CompileExample, example);
+  }
+  benchmark::RegisterBenchmark("BM_CompileGenerated", BM_CompileGenerated)
+      ->RangeMultiplier(4)
+      ->Range(16, 1024)
+      ->Complexity(benchmark::oN);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ShFinalize();
+  return 0;
+}
