@@ -1,0 +1,148 @@
+#include "compiler/variable_collector.h"
+
+#include "tree/intermediate.h"
+#include "types/type.h"
+
+namespace esslc {
+
+namespace {
+
+// The breakdown of all attributes and uniforms may cost this many bytes, an
+// entry or expanded struct value costing its record and its name. Real
+// shaders stay far below it: GL itself allows only a few thousand uniform
+// vectors.
+constexpr std::size_t kMaxCollectionCost = std::size_t{8} << 20;
+// Struct members nested deeper than this are not listed.
+constexpr int kMaxCollectedStructNesting = 64;
+
+const char* const kTruncatedWarning = "too many or too deeply nested attribute and uniform members to list; the lists are incomplete";
+
+uint32_t glVectorType(const Type& type, uint32_t scalar, uint32_t vec2, uint32_t vec3, uint32_t vec4) {
+  switch (type.getNominalSize()) {
+    case 1: return scalar;
+    case 2: return vec2;
+    case 3: return vec3;
+    case 4: return vec4;
+    default: return GL_NONE_TYPE;
+  }
+}
+
+}  // namespace
+
+uint32_t glTypeOf(const Type& type) {
+  switch (type.getBasicType()) {
+    case EBasicFloat:
+      if (type.isMatrix()) {
+        return glVectorType(type, GL_NONE_TYPE, GL_FLOAT_MAT2, GL_FLOAT_MAT3, GL_FLOAT_MAT4);
+      }
+      return glVectorType(type, GL_FLOAT, GL_FLOAT_VEC2, GL_FLOAT_VEC3, GL_FLOAT_VEC4);
+    case EBasicInt:
+      if (type.isMatrix()) return GL_NONE_TYPE;
+      return glVectorType(type, GL_INT, GL_INT_VEC2, GL_INT_VEC3, GL_INT_VEC4);
+    case EBasicBool:
+      if (type.isMatrix()) return GL_NONE_TYPE;
+      return glVectorType(type, GL_BOOL, GL_BOOL_VEC2, GL_BOOL_VEC3, GL_BOOL_VEC4);
+    case EBasicSampler2D:
+      return GL_SAMPLER_2D;
+    case EBasicSamplerCube:
+      return GL_SAMPLER_CUBE;
+    case EBasicVoid:
+    case EBasicStruct:
+      return GL_NONE_TYPE;
+  }
+  return GL_NONE_TYPE;
+}
+
+VariableCollector::VariableCollector(VariableInfoList& attributes, VariableInfoList& uniforms)
+    : attributes_(attributes), uniforms_(uniforms), budgetLeft_(kMaxCollectionCost) {
+  preVisit = true;
+  inVisit = false;
+  postVisit = false;
+}
+
+bool VariableCollector::spend(std::size_t cost) {
+  if (truncated_ || cost > budgetLeft_) {
+    truncated_ = true;
+    return false;
+  }
+  budgetLeft_ -= cost;
+  return true;
+}
+
+// Descends only through statement lists, so declarations inside functions
+// are never reached.
+bool VariableCollector::visitAggregate(VisitPhase, AggregateNode* node) {
+  if (node->getOp() == EOpSequence) return true;
+  if (node->getOp() != EOpDeclaration) return false;
+  const auto& children = node->getChildren();
+  if (children.empty()) return false;
+  TypedNode* first = children[0]->asTyped();
+  if (first == nullptr) return false;
+  VariableInfoList* list = nullptr;
+  switch (first->getQualifier()) {
+    case EQualAttribute: list = &attributes_; break;
+    case EQualUniform: list = &uniforms_; break;
+    default: return false;
+  }
+  for (TreeNode* child : children) {
+    // Attribute and uniform declarations have no initialisers: each child
+    // is the declared symbol.
+    SymbolNode* symbol = child->asSymbol();
+    if (symbol == nullptr) continue;
+    collectVariable(symbol->getType(), std::string(symbol->getName().c_str()), *list);
+  }
+  return false;
+}
+
+void VariableCollector::collectVariable(const Type& type, const std::string& name, VariableInfoList& list) {
+  if (!spend(sizeof(VariableInfo) + name.size())) return;
+  if (type.getBasicType() != EBasicStruct) {
+    addVariableInfo(type, name, list);
+    return;
+  }
+  if (!type.isArray()) {
+    expandStructFields(type, name, list);
+    return;
+  }
+  for (int32_t i = 0; i < type.getArraySize() && !truncated_; ++i) {
+    expandStructFields(type, name + "[" + std::to_string(i) + "]", list);
+  }
+}
+
+void VariableCollector::expandStructFields(const Type& type, const std::string& prefix, VariableInfoList& list) {
+  const TypeList* fields = type.getStructure();
+  if (fields == nullptr) return;
+  if (structDepth_ >= kMaxCollectedStructNesting) {
+    truncated_ = true;
+    return;
+  }
+  ++structDepth_;
+  for (const TypeLine& field : *fields) {
+    if (truncated_) break;
+    const Type& fieldType = *field.type;
+    collectVariable(fieldType, prefix + "." + fieldType.getFieldName().c_str(), list);
+  }
+  --structDepth_;
+}
+
+void VariableCollector::addVariableInfo(const Type& type, const std::string& name, VariableInfoList& list) {
+  VariableInfo info;
+  info.type = glTypeOf(type);
+  if (type.isArray()) {
+    info.name = name + "[0]";
+    info.size = type.getArraySize();
+  } else {
+    info.name = name;
+    info.size = 1;
+  }
+  list.push_back(std::move(info));
+}
+
+void collectVariables(TreeNode* root, VariableInfoList& attributes, VariableInfoList& uniforms, InfoText& info) {
+  if (root == nullptr) return;
+  VariableCollector collector(attributes, uniforms);
+  root->traverse(&collector);
+  if (collector.truncated()) info.message(EMsgWarning, kTruncatedWarning);
+}
+
+}  // namespace esslc
