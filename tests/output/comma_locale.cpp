@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <locale.h>
 
 namespace esslc_test {
 
@@ -12,14 +11,15 @@ namespace {
 
 const char* const kCandidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"};
 
+// Probes through setlocale rather than newlocale: newlocale leaks its copy
+// of LOCPATH, which the leak checker of sanitizer builds reports.
 bool writesCommaDecimal(const char* name) {
-  locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return false;
-  locale_t previous = uselocale(locale);
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  std::string previous = current ? current : "C";
+  if (!std::setlocale(LC_NUMERIC, name)) return false;
   char text[16];
   std::snprintf(text, sizeof text, "%.1f", 0.5);
-  uselocale(previous);
-  freelocale(locale);
+  std::setlocale(LC_NUMERIC, previous.c_str());
   return std::string(text) == "0,5";
 }
 

@@ -2,6 +2,7 @@
 // and constructors as calls, and symbols under their own names.
 #include <functional>
 
+#include "comma_locale.h"
 #include "tree_fixture.h"
 
 namespace esslc {
@@ -160,6 +161,15 @@ TEST_F(ExpressionOutputTest, ConstantsScalarsBareVectorsAsConstructors) {
          return constant(outer, {f(1.5f), i(3), b(true), b(false), f(0.0f), f(-2.0f)});
        }},
   });
+}
+
+TEST_F(ExpressionOutputTest, ConstantsIgnoreACommaDecimalLocale) {
+  std::string whyNot;
+  std::string locale = esslc_test::commaDecimalLocale(whyNot);
+  if (locale.empty()) GTEST_SKIP() << whyNot;
+  esslc_test::ScopedNumericLocale scoped(locale);
+  EXPECT_EQ(written(binary(EOpAdd, constant(vec(2), {f(0.5f), f(-1.0f)}), floatConst(0.33333334f))),
+            "(vec2(0.5, -1.0) + 0.33333334)");
 }
 
 }  // namespace
