@@ -21,6 +21,10 @@ int32_t countThrough(int32_t index) { return index < INT32_MAX ? index + 1 : INT
 }  // namespace
 
 bool ParseContext::noteArrayIndex(SymbolNode* symbolNode, Type* type, int32_t index, bool update, SourceLocation line) {
+  if (!symbolNode) {
+    error(line, " undeclared identifier", "", "");
+    return true;
+  }
   const PoolString& name = symbolNode->getName();
   bool builtIn = false;
   Symbol* symbol = symbolTable.find(name, &builtIn);

@@ -47,17 +47,18 @@ bool ParseContext::checkPrecision(SourceLocation line, Precision precision, Basi
   return false;
 }
 
+// A missing node (which the grammar never passes) fails every check below
+// with the check's own message rather than being read.
 bool ParseContext::checkConstant(TypedNode* node) {
-  if (node->getType().getQualifier() == EQualConst) return false;
-  error(node->getLine(), "constant expression required", "", "");
+  if (node && node->getType().getQualifier() == EQualConst) return false;
+  error(node ? node->getLine() : 0, "constant expression required", "", "");
   return true;
 }
 
 // An int scalar, constant or not.
 bool ParseContext::checkInteger(TypedNode* node, const char* token) {
-  const Type& type = node->getType();
-  if (type.getBasicType() == EBasicInt && type.getNominalSize() == 1) return false;
-  error(node->getLine(), "integer expression required", token, "");
+  if (node && node->getType().getBasicType() == EBasicInt && node->getType().getNominalSize() == 1) return false;
+  error(node ? node->getLine() : 0, "integer expression required", token, "");
   return true;
 }
 
@@ -68,8 +69,10 @@ bool ParseContext::checkGlobalScope(SourceLocation line, bool isGlobal, const ch
 }
 
 bool ParseContext::checkBoolean(SourceLocation line, TypedNode* node) {
-  const Type& type = node->getType();
-  if (type.getBasicType() == EBasicBool && !type.isArray() && !type.isMatrix() && !type.isVector()) return false;
+  if (node) {
+    const Type& type = node->getType();
+    if (type.getBasicType() == EBasicBool && !type.isArray() && !type.isMatrix() && !type.isVector()) return false;
+  }
   error(line, "boolean expression expected", "", "");
   return true;
 }
