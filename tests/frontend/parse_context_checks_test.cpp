@@ -29,6 +29,31 @@ TEST_F(ParseContextChecksTest, PrecisionIsRequiredForFloatAndInt) {
   }
 }
 
+// How the grammar fills a declaration's missing precision before the check:
+// from the innermost precision statement in force.
+TEST_F(ParseContextChecksTest, DefaultPrecisionSatisfiesTheCheck) {
+  EXPECT_TRUE(context().checkPrecision(kLine, table().defaultPrecisionFor(EBasicFloat), EBasicFloat));
+  table().declareDefaultPrecision(EBasicFloat, EPrecMedium);
+  table().pushLevel();
+  EXPECT_FALSE(context().checkPrecision(kLine, table().defaultPrecisionFor(EBasicFloat), EBasicFloat));
+  EXPECT_TRUE(context().checkPrecision(kLine, table().defaultPrecisionFor(EBasicInt), EBasicInt));
+  table().popLevel();
+  EXPECT_EQ(log(),
+            "ERROR: 0:1: '' : No precision specified for (float) \n"
+            "ERROR: 0:1: '' : No precision specified (int) \n");
+}
+
+TEST_F(ParseContextChecksTest, MissingNodesFailWithTheCheckMessage) {
+  int32_t size = 5;
+  EXPECT_TRUE(context().checkConstant(nullptr));
+  EXPECT_TRUE(context().checkInteger(nullptr, "[]"));
+  EXPECT_TRUE(context().checkBoolean(kLine, static_cast<TypedNode*>(nullptr)));
+  EXPECT_TRUE(context().checkArraySize(kLine, nullptr, size));
+  EXPECT_TRUE(context().checkLValue(kLine, "=", nullptr));
+  EXPECT_EQ(context().errorCount, 5);
+  EXPECT_EQ(size, 5);
+}
+
 TEST_F(ParseContextChecksTest, ConstantExpressionRequired) {
   EXPECT_FALSE(context().checkConstant(intConstant(3)));
   Variable* v = declare("v", Type(EBasicInt, EPrecMedium, EQualGlobal));
