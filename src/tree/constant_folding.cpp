@@ -149,6 +149,8 @@ ConstantNode* ConstantNode::foldOperation(Operator op, ConstantNode* rightNode, 
   if (!values_) return nullptr;
 
   if (!rightNode) {
+    // The unary built-ins stay in the tree.
+    if (op != EOpNegateValue && op != EOpNegateConditional) return nullptr;
     const int32_t count = getType().objectSize();
     ConstantUnion* cells = newConstantCells(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -159,11 +161,8 @@ ConstantNode* ConstantNode::foldOperation(Operator op, ConstantNode* rightNode, 
         cells[i].setInt(wrappingNegate(cell.getInt()));
       } else if (op == EOpNegateConditional && cell.getType() == EBasicBool) {
         cells[i].setBool(!cell.getBool());
-      } else if (op == EOpNegateValue || op == EOpNegateConditional) {
-        infoSink.info.message(EMsgInternalError, "Unary operation not folded into constant", line);
-        return nullptr;
       } else {
-        // The unary built-ins stay in the tree.
+        infoSink.info.message(EMsgInternalError, "Unary operation not folded into constant", line);
         return nullptr;
       }
     }
