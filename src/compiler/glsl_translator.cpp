@@ -1,9 +1,9 @@
 #include "compiler/glsl_translator.h"
 
-#include "compiler/compile_stages.h"
+#include "output/translate.h"
 
 namespace esslc {
 
-void GlslTranslator::translate(TreeNode* root) { translatePass(root, *this); }
+void GlslTranslator::translate(TreeNode* root) { translateToGlsl(root, infoSink()); }
 
 }  // namespace esslc

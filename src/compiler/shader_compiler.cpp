@@ -1,7 +1,11 @@
 #include "compiler/shader_compiler.h"
 
-#include "compiler/compile_stages.h"
+#include "compiler/front_end.h"
 #include "compiler/pool_scope.h"
+#include "compiler/variable_collector.h"
+#include "tree/tree_dumper.h"
+#include "types/builtin_declarations.h"
+#include "validation/limitations_validator.h"
 
 namespace esslc {
 
@@ -21,15 +25,12 @@ bool anyStringMissing(const char* const* strings, int count) {
 ShaderCompiler::ShaderCompiler(int shaderKind, ShaderSpec spec)
     : shaderKind_(shaderKind),
       spec_(spec),
-      symbolTable_(newSymbolTable()),
       extensionBehavior_(ExtensionBehavior::key_compare(), ExtensionBehavior::allocator_type(&pool())) {}
-
-ShaderCompiler::~ShaderCompiler() { destroySymbolTable(symbolTable_); }
 
 bool ShaderCompiler::setUp(const BuiltInResources& resources) {
   PoolScope scope(pool(), false);
   if (!buildBuiltInSymbols(resources)) return false;
-  setUpExtensionBehavior(extensionBehavior_, resources);
+  setUpExtensionBehavior(resources, extensionBehavior_);
   return true;
 }
 
@@ -38,8 +39,8 @@ bool ShaderCompiler::buildBuiltInSymbols(const BuiltInResources& resources) {
 
   // The built-ins see no extension directive of their own: an empty map.
   ExtensionBehavior noExtensions;
-  FrontEnd frontEnd(*symbolTable_, noExtensions, shaderKind_, spec_, 0, nullptr, infoSink_);
-  pushSymbolScope(*symbolTable_);  // becomes the built-in scope
+  FrontEnd frontEnd(symbolTable_, noExtensions, shaderKind_, spec_, 0, nullptr, infoSink_);
+  symbolTable_.pushLevel();  // becomes the built-in scope
   for (const std::string& text : texts) {
     if (text.empty()) continue;
     const char* string = text.c_str();
@@ -51,7 +52,7 @@ bool ShaderCompiler::buildBuiltInSymbols(const BuiltInResources& resources) {
     // Declarations only: whatever tree they make is not used.
     frontEnd.removeTree();
   }
-  completeBuiltInScope(*symbolTable_, shaderKind_, spec_, resources);
+  completeBuiltInScope(shaderKind_, spec_, resources, symbolTable_);
   return true;
 }
 
@@ -84,8 +85,9 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
 
   bool result = false;
   {
-    FrontEnd frontEnd(*symbolTable_, extensionBehavior_, shaderKind_, spec_, options, sourcePath, infoSink_);
-    if (pushSymbolScope(*symbolTable_) > 2) infoSink_.info.message(EMsgInternalError, "Wrong symbol table level");
+    FrontEnd frontEnd(symbolTable_, extensionBehavior_, shaderKind_, spec_, options, sourcePath, infoSink_);
+    symbolTable_.pushLevel();  // the user's global scope
+    if (symbolTable_.levelCount() > 2) infoSink_.info.message(EMsgInternalError, "Wrong symbol table level");
 
     const bool parsed = frontEnd.parse(strings, nullptr, count);
     if (parsed && frontEnd.root()) {
@@ -94,7 +96,7 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
       runPasses(frontEnd.root(), options, result);
     }
     frontEnd.removeTree();
-    popToBuiltInScope(*symbolTable_);
+    while (symbolTable_.levelCount() > 1) symbolTable_.popLevel();
   }
   return result;
 }
@@ -106,15 +108,17 @@ void ShaderCompiler::runPasses(TreeNode* root, int options, bool& result) {
     result = checkLimitations(root);
     if (!result) return;
   }
-  if (options & OPT_INTERMEDIATE_TREE) dumpTreePass(root, infoSink_.info);
+  if (options & OPT_INTERMEDIATE_TREE) dumpTree(root, infoSink_.info);
   if (options & OPT_OBJECT_CODE) translate(root);
   if (options & OPT_ATTRIBUTES_UNIFORMS) collectVariables(root);
 }
 
 bool ShaderCompiler::checkLimitations(TreeNode* root) {
-  return checkLimitationsPass(root, shaderKind_, infoSink_.info, *symbolTable_);
+  return esslc::checkLimitations(root, shaderKind_, infoSink_.info, &symbolTable_);
 }
 
-void ShaderCompiler::collectVariables(TreeNode* root) { collectVariablesPass(root, attributes_, uniforms_); }
+void ShaderCompiler::collectVariables(TreeNode* root) {
+  esslc::collectVariables(root, attributes_, uniforms_, infoSink_.info);
+}
 
 }  // namespace esslc

@@ -9,10 +9,10 @@
 //
 // The driver owns only the order of the steps and the results that outlive a
 // compile (info log, object code, attribute and uniform lists, on the ordinary
-// heap). Each step belongs to another subsystem; compile_stages.h is the one
-// place that knows their entry points. A newcomer may ask why the symbol table
-// is held by pointer: it lives in the pool's lifetime scope, like the
-// built-in symbols it holds, and is built and destroyed through that seam.
+// heap). Each step belongs to another subsystem and is called through its
+// own entry point. A newcomer may ask why the symbol table is a plain member
+// while its levels live in the pool: the level stack must outlive every
+// compile's pool scope, the symbols must not.
 #pragma once
 
 #include <cstdint>
@@ -22,16 +22,15 @@
 #include "esslc.h"
 #include "frontend/extension_behavior.h"
 #include "runtime/info_sink.h"
+#include "types/symbol_table.h"
 
 namespace esslc {
 
-class SymbolTable;
 class TreeNode;
 
 class ShaderCompiler : public HandleObject {
  public:
   ShaderCompiler(int shaderKind, ShaderSpec spec);
-  ~ShaderCompiler() override;
 
   ShaderCompiler* asCompiler() override { return this; }
   // Appends the translation of root to the object code.
@@ -50,7 +49,7 @@ class ShaderCompiler : public HandleObject {
   ShaderSpec spec() const { return spec_; }
   InfoSink& infoSink() { return infoSink_; }
   const InfoSink& infoSink() const { return infoSink_; }
-  SymbolTable& symbolTable() { return *symbolTable_; }
+  SymbolTable& symbolTable() { return symbolTable_; }
   const ExtensionBehavior& extensionBehavior() const { return extensionBehavior_; }
   ExtensionBehavior& extensionBehavior() { return extensionBehavior_; }
   const VariableInfoList& attributes() const { return attributes_; }
@@ -64,7 +63,7 @@ class ShaderCompiler : public HandleObject {
 
   int shaderKind_;
   ShaderSpec spec_;
-  SymbolTable* symbolTable_;
+  SymbolTable symbolTable_;
   ExtensionBehavior extensionBehavior_;
   InfoSink infoSink_;
   VariableInfoList attributes_;
