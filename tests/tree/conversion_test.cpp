@@ -79,6 +79,11 @@ TEST_F(ConversionTest, AddConversionRefusals) {
   EXPECT_EQ(builder_.AddConversion(EOpAdd, floatType(), v), v);
   EXPECT_EQ(builder_.AddConversion(EOpAdd, makeType(EBasicInt), v), nullptr);
   EXPECT_EQ(log(), "");
+  // A constructor conversion to the operand's own basic type has no
+  // conversion operator; the builder never asks for one.
+  v->setLine(makeLocation(0, 12));
+  EXPECT_EQ(builder_.AddConversion(EOpConstructFloat, floatType(), v), nullptr);
+  EXPECT_EQ(log(), "INTERNAL ERROR: 0:12: Bad promotion node\n");
 }
 
 TEST_F(ConversionTest, PromoteConstantInternalErrors) {
