@@ -1,0 +1,316 @@
+#include "preprocessor/atom_table.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host_allocator.h"
+#include "preprocessor/preprocessor_state.h"
+#include "preprocessor/preprocessor_tokens.h"
+
+namespace esslc {
+
+AtomTable atable;
+bool atomCollisionDiagnostics = false;
+
+namespace {
+
+constexpr int kDefaultHashSize = 2047;
+constexpr int kInitialStringsCapacity = 16384;
+constexpr int kInitialAtomCapacity = 1024;
+// Probes after the first one before a lookup counts as failed.
+constexpr int kExtraProbes = 3;
+constexpr int kReversedWidth = 20;
+constexpr const char* kSingleCharacterTokens = "~!%^&*()-+=|,.<>/?;:[]{}#";
+
+struct FixedToken {
+  int code;
+  const char* text;
+};
+
+constexpr FixedToken kFixedTokens[] = {
+#define PP_TOKEN(name, code, text) {code, text},
+#include "preprocessor/preprocessor_tokens.def"
+#undef PP_TOKEN
+};
+
+int32_t ShiftRightArithmetic(int32_t value, int count) {
+  return value < 0 ? ~(~value >> count) : value >> count;
+}
+
+int32_t HashOfText(const char* text) {
+  int32_t h = 0;
+  for (const char* p = text; *p; ++p) {
+    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    uint32_t mixed = b * 197u + static_cast<uint32_t>(h) * 13507u;
+    h = static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(h, 2)));
+  }
+  return h;
+}
+
+int32_t ProbeStepOfText(const char* text) {
+  int32_t d = 0;
+  for (const char* p = text; *p; ++p) {
+    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    uint32_t mixed = static_cast<uint32_t>(d) * 729u + b * 37u;
+    d = static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(d, 1)));
+  }
+  return d;
+}
+
+int FirstIndex(int32_t h, int size) { return static_cast<int>((static_cast<uint32_t>(h) & 0x7FFFFFFFu) % size); }
+
+int NextIndex(int index, int32_t d, int size) {
+  uint32_t sum = static_cast<uint32_t>(index) + static_cast<uint32_t>(d);
+  return static_cast<int>((sum & 0x7FFFFFFFu) % size);
+}
+
+bool EntryTakes(const AtomTable* table, int index, const char* text) {
+  const AtomHashEntry& entry = table->hash[index];
+  return entry.textOffset == 0 || std::strcmp(table->strings + entry.textOffset, text) == 0;
+}
+
+void ReportFailedLookup(const AtomTable* table, const char* text, const int* tried) {
+  char line[kMaxStringText + 96];
+  std::snprintf(line, sizeof line,
+                "*** Hash failed with more than %d collisions. Must increase hash table size. ***", kExtraProbes);
+  ReportError(line);
+  std::snprintf(line, sizeof line, "*** New string \"%s\", hash=%04x, delta=%04x", text, tried[0],
+                static_cast<unsigned>(ProbeStepOfText(text)));
+  ReportError(line);
+  for (int i = 0; i <= kExtraProbes; ++i) {
+    const char* found = table->strings + table->hash[tried[i]].textOffset;
+    std::snprintf(line, sizeof line, "*** Collides on try %d at hash entry %04x with \"%s\"", i + 1, tried[i],
+                  found);
+    ReportError(line);
+  }
+}
+
+// The entry that holds text or is empty and may take it, or -1 when every
+// position of the probe sequence holds another text.
+int LookUpText(const AtomTable* table, const char* text) {
+  int tried[kExtraProbes + 1];
+  int index = FirstIndex(HashOfText(text), table->hashSize);
+  tried[0] = index;
+  if (EntryTakes(table, index, text)) return index;
+  int32_t d = ProbeStepOfText(text);
+  for (int i = 1; i <= kExtraProbes; ++i) {
+    index = NextIndex(index, d, table->hashSize);
+    tried[i] = index;
+    if (EntryTakes(table, index, text)) return index;
+  }
+  if (atomCollisionDiagnostics) ReportFailedLookup(table, text, tried);
+  return -1;
+}
+
+// Texts whose hashes agree in every bit collide at every table size, so
+// growing alone could never place them. A sparse table instead continues the
+// probe sequence one entry at a time; it always meets an empty entry.
+int LookUpTextBeyondProbes(const AtomTable* table, const char* text) {
+  int index = FirstIndex(HashOfText(text), table->hashSize);
+  int32_t d = ProbeStepOfText(text);
+  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(index, d, table->hashSize);
+  while (!EntryTakes(table, index, text)) index = (index + 1) % table->hashSize;
+  return index;
+}
+
+bool IsSparse(const AtomTable* table) { return 2 * table->hashCount < table->hashSize; }
+
+bool RebuildHash(AtomTable* table) {
+  AtomTable old = *table;
+  if (!InitAtoms(table, 2 * old.hashSize + 1)) {
+    FreeAtoms(table);
+    *table = old;
+    return false;
+  }
+  for (int atom = table->nextAtom; atom < old.nextAtom; ++atom) {
+    if (!InternFixed(table, old.strings + old.atomText[atom], atom)) {
+      FreeAtoms(table);
+      *table = old;
+      return false;
+    }
+  }
+  FreeAtoms(&old);
+  return true;
+}
+
+int FindEntry(AtomTable* table, const char* text) {
+  int index = LookUpText(table, text);
+  while (index < 0) {
+    if (IsSparse(table)) return LookUpTextBeyondProbes(table, text);
+    if (!RebuildHash(table)) return -1;
+    index = LookUpText(table, text);
+  }
+  return index;
+}
+
+int AddText(AtomTable* table, const char* text) {
+  int length = static_cast<int>(std::strlen(text));
+  if (length + table->stringsUsed + 1 >= table->stringsCapacity) {
+    int capacity = table->stringsCapacity;
+    while (length + table->stringsUsed + 1 >= capacity) capacity *= 2;
+    char* grown = static_cast<char*>(hostAllocate(capacity));
+    if (!grown) return 0;
+    std::memcpy(grown, table->strings, table->stringsUsed);
+    hostFree(table->strings);
+    table->strings = grown;
+    table->stringsCapacity = capacity;
+  }
+  int offset = table->stringsUsed;
+  std::memcpy(table->strings + offset, text, length + 1);
+  table->stringsUsed += length + 1;
+  return offset;
+}
+
+bool GrowAtomArrays(AtomTable* table, int needed) {
+  if (needed <= table->atomCapacity) return true;
+  int capacity = table->atomCapacity;
+  while (capacity < needed) capacity *= 2;
+  int* text = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
+  int* reversed = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
+  if (!text || !reversed) {
+    hostFree(text);
+    hostFree(reversed);
+    return false;
+  }
+  std::memset(text, 0, sizeof(int) * capacity);
+  std::memset(reversed, 0, sizeof(int) * capacity);
+  std::memcpy(text, table->atomText, sizeof(int) * table->atomCapacity);
+  std::memcpy(reversed, table->atomReversed, sizeof(int) * table->atomCapacity);
+  hostFree(table->atomText);
+  hostFree(table->atomReversed);
+  table->atomText = text;
+  table->atomReversed = reversed;
+  table->atomCapacity = capacity;
+  return true;
+}
+
+// The entry for text, with the text copied in when the entry was empty.
+AtomHashEntry* EntryWithText(AtomTable* table, const char* text) {
+  int index = FindEntry(table, text);
+  if (index < 0) return nullptr;
+  AtomHashEntry* entry = &table->hash[index];
+  if (entry->textOffset != 0) return entry;
+  int offset = AddText(table, text);
+  if (offset == 0) return nullptr;
+  entry->textOffset = offset;
+  entry->atom = 0;
+  ++table->hashCount;
+  return entry;
+}
+
+bool EnterFixedAtoms(AtomTable* table) {
+  if (!InternFixed(table, "<undefined>", 0)) return false;
+  for (int atom = 1; atom <= kLastTokenCode; ++atom) {
+    if (!GrowAtomArrays(table, atom + 1)) return false;
+  }
+  for (int atom = 0; atom <= kLastTokenCode; ++atom) table->atomText[atom] = table->atomText[0];
+  for (const char* c = kSingleCharacterTokens; *c; ++c) {
+    char text[2] = {*c, '\0'};
+    if (!InternFixed(table, text, static_cast<unsigned char>(*c))) return false;
+  }
+  for (const FixedToken& token : kFixedTokens) {
+    if (token.text && !InternFixed(table, token.text, token.code)) return false;
+  }
+  return InternString(table, "<*** end fixed atoms ***>") != 0;
+}
+
+}  // namespace
+
+int ReverseAtomBits(int atom) {
+  if (atom <= 0) return 0;
+  uint32_t rest = static_cast<uint32_t>(atom);
+  uint32_t reversed = 0;
+  int width = 0;
+  while (rest) {
+    reversed = (reversed << 1) | (rest & 1u);
+    rest >>= 1;
+    ++width;
+  }
+  if (width < kReversedWidth) reversed <<= kReversedWidth - width;
+  return static_cast<int>(reversed);
+}
+
+bool InitAtoms(AtomTable* table, int hashSize) {
+  *table = AtomTable{};
+  int size = hashSize > 0 ? hashSize : kDefaultHashSize;
+  table->strings = static_cast<char*>(hostAllocate(kInitialStringsCapacity));
+  table->hash = static_cast<AtomHashEntry*>(hostAllocate(sizeof(AtomHashEntry) * size));
+  table->atomText = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
+  table->atomReversed = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
+  if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
+    FreeAtoms(table);
+    return false;
+  }
+  table->strings[0] = '\0';
+  table->stringsCapacity = kInitialStringsCapacity;
+  table->stringsUsed = 1;
+  std::memset(table->hash, 0, sizeof(AtomHashEntry) * size);
+  table->hashSize = size;
+  std::memset(table->atomText, 0, sizeof(int) * kInitialAtomCapacity);
+  std::memset(table->atomReversed, 0, sizeof(int) * kInitialAtomCapacity);
+  table->atomCapacity = kInitialAtomCapacity;
+  if (!EnterFixedAtoms(table)) {
+    FreeAtoms(table);
+    return false;
+  }
+  return true;
+}
+
+void FreeAtoms(AtomTable* table) {
+  hostFree(table->strings);
+  hostFree(table->hash);
+  hostFree(table->atomText);
+  hostFree(table->atomReversed);
+  *table = AtomTable{};
+}
+
+int InternString(AtomTable* table, const char* text) {
+  AtomHashEntry* entry = EntryWithText(table, text);
+  if (!entry) return 0;
+  if (entry->atom != 0) return entry->atom;
+  int atom = table->nextAtom;
+  if (!GrowAtomArrays(table, atom + 1)) return 0;
+  table->atomText[atom] = entry->textOffset;
+  table->atomReversed[atom] = ReverseAtomBits(atom);
+  entry->atom = atom;
+  table->nextAtom = atom + 1;
+  return atom;
+}
+
+bool InternFixed(AtomTable* table, const char* text, int atom) {
+  if (atom < 0) return false;
+  AtomHashEntry* entry = EntryWithText(table, text);
+  if (!entry || !GrowAtomArrays(table, atom + 1)) return false;
+  entry->atom = atom;
+  table->atomText[atom] = entry->textOffset;
+  table->atomReversed[atom] = ReverseAtomBits(atom);
+  for (int skipped = table->nextAtom; skipped < atom; ++skipped) {
+    table->atomReversed[skipped] = ReverseAtomBits(skipped);
+  }
+  if (atom >= table->nextAtom) table->nextAtom = atom + 1;
+  return true;
+}
+
+const char* GetAtomString(const AtomTable* table, int atom) {
+  if (atom > 0 && atom < table->nextAtom) {
+    int offset = table->atomText[atom];
+    if (offset > 0 && offset < table->stringsUsed) return table->strings + offset;
+    return "<internal error: bad soffset>";
+  }
+  if (atom == 0) return "<null atom>";
+  if (atom == kEndOfInput) return "<EOF>";
+  return "<invalid atom>";
+}
+
+const char* AtomText(const AtomTable* table, int atom) {
+  if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
+  return table->strings + table->atomText[atom];
+}
+
+int ReversedAtom(const AtomTable* table, int atom) {
+  if (atom > 0 && atom < table->nextAtom) return table->atomReversed[atom];
+  return 0;
+}
+
+}  // namespace esslc

@@ -1,0 +1,24 @@
+// Bounds on the work macro expansion may do in one parse. Macros can expand
+// exponentially and arguments can nest without end, and the input is
+// hostile; real shaders stay far below these figures. Hitting a bound reports
+// its error once and ends the input, so the remaining work unwinds at once.
+#pragma once
+
+#include <cstddef>
+
+namespace esslc {
+
+// Tokens replayed from macro bodies and arguments in one parse.
+constexpr long kMaxExpandedTokens = 4000000;
+// Bytes recorded into macro argument streams in one parse.
+constexpr std::size_t kMaxRecordedArgumentBytes = std::size_t{64} << 20;
+// Macro calls inside the arguments of macro calls, each a level of
+// recursion in argument prescan.
+constexpr int kMaxMacroCallNesting = 64;
+
+// False when the token budget is used up (the input has then been ended).
+bool CountExpandedToken();
+// False when the argument byte budget is used up.
+bool CountRecordedArgumentBytes(std::size_t bytes);
+
+}  // namespace esslc

@@ -1,0 +1,220 @@
+#include "preprocessor/macro_definition.h"
+
+#include <cstring>
+#include <string>
+
+#include "preprocessor/atom_table.h"
+#include "preprocessor/macro_table.h"
+#include "preprocessor/mem_pool.h"
+#include "preprocessor/preprocessor.h"
+#include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
+#include "preprocessor/token_recording.h"
+
+namespace esslc {
+
+namespace {
+
+constexpr const char* kLineContinuationMessage =
+    "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
+
+struct MacroDefinition {
+  int paramCount = 0;
+  bool functionLike = false;
+  int params[kMaxMacroParameters];
+  TokenRecording* body = nullptr;
+};
+
+// Reads the parameter list after "(": the token after ")" on success, else
+// the offending token with `failed` set.
+int ReadParameters(PreTokenValue* value, MacroDefinition* definition, bool* failed) {
+  int token = ScanNext(value);
+  if (token == ')') return ScanNext(value);
+  for (;;) {
+    if (token != TOKEN_IDENT) {
+      *failed = true;
+      return token;
+    }
+    if (definition->paramCount < kMaxMacroParameters) definition->params[definition->paramCount++] = value->atom;
+    token = ScanNext(value);
+    if (token == ')') return ScanNext(value);
+    if (token != ',') {
+      *failed = true;
+      return token;
+    }
+    token = ScanNext(value);
+  }
+}
+
+bool SameDefinition(const MacroEntry* old, const MacroDefinition* definition) {
+  if (old->paramCount != definition->paramCount) return false;
+  for (int i = 0; i < old->paramCount; ++i) {
+    if (old->params[i] != definition->params[i]) return false;
+  }
+  if (!old->body) return false;
+  RestartStream(old->body);
+  RestartStream(definition->body);
+  PreTokenValue oldValue{};
+  PreTokenValue newValue{};
+  for (;;) {
+    int oldToken = NextStreamToken(old->body, &oldValue);
+    int newToken = NextStreamToken(definition->body, &newValue);
+    if (oldToken != newToken || oldValue.intValue != newValue.intValue) return false;
+    if (oldToken == kEndOfInput) return true;
+  }
+}
+
+void ReportRedefinition(int name) {
+  if (!cpp->services) return;
+  cpp->services->previousLine();
+  ReportComposedError("Macro Redefined", GetAtomString(&atable, name));
+  cpp->services->nextLine();
+}
+
+void StoreDefinition(int name, const MacroDefinition& definition) {
+  MacroEntry* entry = LookUpMacro(cpp->macros, name);
+  if (!entry) {
+    entry = AddMacroSymbol(cpp->macros, name);
+    if (!entry) return;
+  } else if (!(entry->flags & kMacroUndefined) && !SameDefinition(entry, &definition)) {
+    ReportRedefinition(name);
+  }
+  entry->paramCount = definition.paramCount;
+  entry->params = nullptr;
+  if (definition.functionLike) {
+    std::size_t size = sizeof(int) * definition.paramCount;
+    entry->params = static_cast<int*>(PoolAlloc(cpp->macroPool, size));
+    if (size) std::memcpy(entry->params, definition.params, size);
+  }
+  entry->body = definition.body;
+  entry->flags = 0;
+}
+
+bool IsIdentifierText(const char* text) {
+  if (!text || !(IsLetter(text[0]) || text[0] == '_')) return false;
+  int length = 0;
+  for (const char* p = text; *p; ++p, ++length) {
+    if (!(IsLetter(*p) || IsDigit(*p) || *p == '_')) return false;
+  }
+  return length <= kMaxTokenText;
+}
+
+void DefineIntegerMacro(int name, int number) {
+  MacroDefinition definition;
+  definition.body = CreateStream(AtomText(&atable, name), cpp->macroPool);
+  PreTokenValue value{};
+  value.intValue = number;
+  std::string text = std::to_string(number);
+  std::memcpy(value.text, text.c_str(), text.size() + 1);
+  AppendStreamToken(definition.body, TOKEN_INT_CONST, &value);
+  MacroEntry* entry = LookUpMacro(cpp->macros, name);
+  if (!entry) entry = AddMacroSymbol(cpp->macros, name);
+  if (!entry) return;
+  entry->paramCount = 0;
+  entry->params = nullptr;
+  entry->body = definition.body;
+  entry->flags = 0;
+}
+
+int InternKeyword(const char* text, bool* ok) {
+  int atom = InternString(&atable, text);
+  if (atom == 0) *ok = false;
+  return atom;
+}
+
+}  // namespace
+
+int DefineDirective(PreTokenValue* value) {
+  int token = ScanNext(value);
+  if (token != TOKEN_IDENT) {
+    ReportErrorAtToken(token, "#define");
+    return token;
+  }
+  int name = value->atom;
+  MacroDefinition definition;
+  token = ScanNext(value);
+  if (token == '(' && !value->intValue) {
+    definition.functionLike = true;
+    bool failed = false;
+    token = ReadParameters(value, &definition, &failed);
+    if (failed) {
+      ReportErrorAtToken(token, "#define");
+      return token;
+    }
+  }
+  definition.body = CreateStream(AtomText(&atable, name), cpp->macroPool);
+  for (; token != '\n'; token = ScanNext(value)) {
+    if (token == '\\') {
+      ReportError(kLineContinuationMessage);
+      return '\\';
+    }
+    if (token == kEndOfInput) {
+      ReportError("unexpected end of input in #define preprocessor directive - expected a newline");
+      return 0;
+    }
+    if (token < 0) {
+      ReportError("preprocessor encountered non-ASCII character in shader source");
+      return 0;
+    }
+    AppendStreamToken(definition.body, token, value);
+  }
+  StoreDefinition(name, definition);
+  return '\n';
+}
+
+int UndefDirective(PreTokenValue* value) {
+  int token = ScanNext(value);
+  if (token != TOKEN_IDENT) {
+    ReportErrorAtToken(token, "#undef");
+    return token;
+  }
+  MacroEntry* entry = LookUpMacro(cpp->macros, value->atom);
+  if (entry) entry->flags |= kMacroUndefined;
+  token = ScanNext(value);
+  if (token != '\n') ReportError("#undef");
+  return token;
+}
+
+bool InitMacros() {
+  bool ok = true;
+  KeywordAtoms& atoms = cpp->atoms;
+  atoms.bind = InternKeyword("bind", &ok);
+  atoms.constAtom = InternKeyword("const", &ok);
+  atoms.defaultAtom = InternKeyword("default", &ok);
+  atoms.define = InternKeyword("define", &ok);
+  atoms.defined = InternKeyword("defined", &ok);
+  atoms.elif = InternKeyword("elif", &ok);
+  atoms.elseAtom = InternKeyword("else", &ok);
+  atoms.endif = InternKeyword("endif", &ok);
+  atoms.ifAtom = InternKeyword("if", &ok);
+  atoms.ifdef = InternKeyword("ifdef", &ok);
+  atoms.ifndef = InternKeyword("ifndef", &ok);
+  atoms.include = InternKeyword("include", &ok);
+  atoms.line = InternKeyword("line", &ok);
+  atoms.pragma = InternKeyword("pragma", &ok);
+  atoms.texunit = InternKeyword("texunit", &ok);
+  atoms.undef = InternKeyword("undef", &ok);
+  atoms.error = InternKeyword("error", &ok);
+  atoms.lineMacro = InternKeyword("__LINE__", &ok);
+  atoms.fileMacro = InternKeyword("__FILE__", &ok);
+  atoms.versionMacro = InternKeyword("__VERSION__", &ok);
+  atoms.version = InternKeyword("version", &ok);
+  atoms.extension = InternKeyword("extension", &ok);
+  if (!ok) return false;
+  cpp->macroPool = CreatePool(0, 0);
+  if (!cpp->macroPool) return false;
+  cpp->macros = NewScope(cpp->macroPool);
+  DefineIntegerMacro(InternString(&atable, "GL_ES"), 1);
+  DefineIntegerMacro(InternString(&atable, "GL_FRAGMENT_PRECISION_HIGH"), 1);
+  return true;
+}
+
+bool PredefineMacro(const char* name, int value) {
+  if (!cpp || !IsIdentifierText(name)) return false;
+  int atom = InternString(&atable, name);
+  if (atom == 0) return false;
+  DefineIntegerMacro(atom, value);
+  return true;
+}
+
+}  // namespace esslc

@@ -1,0 +1,68 @@
+#include "preprocessor/macro_table.h"
+
+#include "preprocessor/atom_table.h"
+#include "preprocessor/mem_pool.h"
+#include "preprocessor/preprocessor_state.h"
+
+namespace esslc {
+
+namespace {
+
+MacroScope* scopeList = nullptr;
+
+void RemoveScope(void* argument) {
+  auto* scope = static_cast<MacroScope*>(argument);
+  for (MacroScope** link = &scopeList; *link; link = &(*link)->nextScope) {
+    if (*link == scope) {
+      *link = scope->nextScope;
+      break;
+    }
+  }
+  delete scope->symbols;
+  scope->symbols = nullptr;
+}
+
+MacroTree::key_type KeyOf(int atom) { return {ReversedAtom(&atable, atom), atom}; }
+
+}  // namespace
+
+MacroScope* NewScope(MemPool* pool) {
+  auto* scope = static_cast<MacroScope*>(PoolAlloc(pool, sizeof(MacroScope)));
+  *scope = MacroScope{pool, new MacroTree(), nullptr, scopeList};
+  scopeList = scope;
+  PoolAddCleanup(pool, RemoveScope, scope);
+  return scope;
+}
+
+MacroEntry* AddMacroSymbol(MacroScope* scope, int atom) {
+  auto key = KeyOf(atom);
+  if (scope->symbols->count(key)) {
+    // The message has always read like this.
+    ReportError("GetAtomString(atable, fSymb->name)");
+    return nullptr;
+  }
+  auto* entry = static_cast<MacroEntry*>(PoolAlloc(scope->pool, sizeof(MacroEntry)));
+  *entry = MacroEntry{atom, 0, 0, 0, nullptr, nullptr, 0};
+  if (cpp && cpp->services) {
+    entry->stringNumber = cpp->services->stringNumber();
+    entry->line = cpp->services->lineNumber();
+  }
+  scope->symbols->emplace(key, entry);
+  return entry;
+}
+
+MacroEntry* LookUpMacro(MacroScope* scope, int atom) {
+  auto key = KeyOf(atom);
+  for (; scope; scope = scope->parent) {
+    auto found = scope->symbols->find(key);
+    if (found != scope->symbols->end()) return found->second;
+  }
+  return nullptr;
+}
+
+bool IsDefinedMacro(int atom) {
+  MacroEntry* entry = LookUpMacro(cpp->macros, atom);
+  return entry && !(entry->flags & kMacroUndefined);
+}
+
+}  // namespace esslc

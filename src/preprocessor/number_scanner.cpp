@@ -1,0 +1,218 @@
+#include <cfloat>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <locale.h>
+
+#include "preprocessor/preprocessor.h"
+#include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
+
+namespace esslc {
+
+namespace {
+
+// Accumulation stops before a step that could leave 32 bits.
+constexpr uint32_t kHexAccumulationLimit = 0xFFFFFFFu;
+constexpr uint32_t kOctalAccumulationLimit = 0x1FFFFFFFu;
+constexpr int64_t kLargestInteger = 2147483647;
+
+bool IsOctalDigit(int c) { return c >= '0' && c <= '7'; }
+bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int HexDigitValue(int c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+bool StopsIntoFloat(int c) { return c == '.' || c == 'e' || c == 'E' || c == 'f' || c == 'h' || c == 'x'; }
+
+// The text of a number being scanned; it keeps at most kMaxTokenText
+// characters and reports the first one it has to drop.
+class NumberText {
+ public:
+  NumberText(PreTokenValue* value, int length) : text_(value->text), length_(length) {}
+
+  void append(int c) {
+    if (length_ < kMaxTokenText) {
+      text_[length_++] = static_cast<char>(c);
+      return;
+    }
+    if (!overflowReported_) ReportError("BUFFER OVERFLOW");
+    overflowReported_ = true;
+  }
+  int length() const { return length_; }
+  void finish() { text_[length_] = '\0'; }
+
+ private:
+  char* text_;
+  int length_;
+  bool overflowReported_ = false;
+};
+
+locale_t ClassicLocale() {
+  static locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return classic;
+}
+
+int ScanHexadecimal(InputSource* in, PreTokenValue* value, NumberText& text) {
+  int ch = in->getch();
+  if (!IsHexDigit(ch)) {
+    ReportError("HEX CONSTANT INVALID");
+    in->ungetch(ch);
+    text.finish();
+    value->intValue = 0;
+    return TOKEN_INT_CONST;
+  }
+  uint32_t accumulated = 0;
+  bool overflowReported = false;
+  for (; IsHexDigit(ch); ch = in->getch()) {
+    if (accumulated <= kHexAccumulationLimit && text.length() < kMaxTokenText) {
+      accumulated = accumulated * 16 + HexDigitValue(ch);
+      text.append(ch);
+    } else if (!overflowReported) {
+      ReportError("HEX CONSTANT OVERFLOW");
+      overflowReported = true;
+    }
+  }
+  in->ungetch(ch);
+  text.finish();
+  value->intValue = static_cast<int32_t>(accumulated);
+  return TOKEN_INT_CONST;
+}
+
+int ScanOctal(InputSource* in, PreTokenValue* value, NumberText& text, int ch) {
+  uint32_t accumulated = 0;
+  bool overflowReported = false;
+  for (; IsOctalDigit(ch); ch = in->getch()) {
+    if (accumulated <= kOctalAccumulationLimit && text.length() < kMaxTokenText) {
+      accumulated = accumulated * 8 + (ch - '0');
+      text.append(ch);
+    } else if (!overflowReported) {
+      ReportError("OCT CONSTANT OVERFLOW");
+      overflowReported = true;
+    }
+  }
+  if (StopsIntoFloat(ch)) return ScanFloat(in, value, ch, text.length());
+  in->ungetch(ch);
+  text.finish();
+  value->intValue = static_cast<int32_t>(accumulated);
+  return TOKEN_INT_CONST;
+}
+
+int ScanDecimal(InputSource* in, PreTokenValue* value, NumberText& text, int ch) {
+  for (; IsDigit(ch); ch = in->getch()) text.append(ch);
+  if (StopsIntoFloat(ch)) return ScanFloat(in, value, ch, text.length());
+  in->ungetch(ch);
+  text.finish();
+  int64_t accumulated = 0;
+  for (const char* p = value->text; *p; ++p) {
+    int64_t next = accumulated * 10 + (*p - '0');
+    if (next > kLargestInteger) {
+      ReportError("INTEGER CONSTANT OVERFLOW");
+      break;
+    }
+    accumulated = next;
+  }
+  if (accumulated == 0) std::strcpy(value->text, "0");
+  value->intValue = static_cast<int32_t>(accumulated);
+  return TOKEN_INT_CONST;
+}
+
+}  // namespace
+
+double TextAsDouble(const char* text) {
+  locale_t classic = ClassicLocale();
+  if (classic) return strtod_l(text, nullptr, classic);
+  // Without a "C" locale object the conversion is still locale independent.
+  double result = 0;
+  const char* end = text + std::strlen(text);
+  auto [rest, error] = std::from_chars(text, end, result);
+  (void)rest;
+  if (error == std::errc::result_out_of_range) return HUGE_VAL;
+  return result;
+}
+
+float NarrowToFloat(double value, bool* overflow) {
+  // The midpoint between FLT_MAX and the next power of two: values at or
+  // beyond it round to infinity.
+  constexpr double kFloatOverflowThreshold = 0x1.ffffffp127;
+  *overflow = false;
+  if (std::isnan(value)) return static_cast<float>(value);
+  if (std::fabs(value) >= kFloatOverflowThreshold) {
+    *overflow = true;
+    return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
+}
+
+int ScanNumber(InputSource* in, PreTokenValue* value, int first) {
+  NumberText text(value, 0);
+  text.append(first);
+  if (first != '0') return ScanDecimal(in, value, text, in->getch());
+  int ch = in->getch();
+  if (ch == 'x' || ch == 'X') {
+    text.append(ch);
+    return ScanHexadecimal(in, value, text);
+  }
+  if (IsOctalDigit(ch)) return ScanOctal(in, value, text, ch);
+  return ScanDecimal(in, value, text, ch);
+}
+
+int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
+  NumberText text(value, length);
+  int ch = stop;
+  if (ch == '.') {
+    text.append(ch);
+    for (ch = in->getch(); IsDigit(ch); ch = in->getch()) text.append(ch);
+  }
+  if (ch == 'e' || ch == 'E') {
+    text.append(ch);
+    ch = in->getch();
+    if (ch == '+' || ch == '-') {
+      text.append(ch);
+      ch = in->getch();
+    }
+    if (!IsDigit(ch)) {
+      ReportError("EXPONENT INVALID");
+    } else {
+      for (; IsDigit(ch); ch = in->getch()) text.append(ch);
+    }
+  }
+  in->ungetch(ch);
+  text.finish();
+  bool overflow = false;
+  value->floatValue = NarrowToFloat(TextAsDouble(value->text), &overflow);
+  if (overflow) ReportError("FLOAT CONSTANT OVERFLOW");
+  return TOKEN_FLOAT_CONST;
+}
+
+int IntegerTextValue(const char* text) {
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    uint32_t accumulated = 0;
+    for (const char* p = text + 2; IsHexDigit(*p) && accumulated <= kHexAccumulationLimit; ++p) {
+      accumulated = accumulated * 16 + HexDigitValue(*p);
+    }
+    return static_cast<int32_t>(accumulated);
+  }
+  if (text[0] == '0' && IsOctalDigit(text[1])) {
+    uint32_t accumulated = 0;
+    for (const char* p = text + 1; IsOctalDigit(*p) && accumulated <= kOctalAccumulationLimit; ++p) {
+      accumulated = accumulated * 8 + (*p - '0');
+    }
+    return static_cast<int32_t>(accumulated);
+  }
+  int64_t accumulated = 0;
+  for (const char* p = text; IsDigit(*p); ++p) {
+    int64_t next = accumulated * 10 + (*p - '0');
+    if (next > kLargestInteger) break;
+    accumulated = next;
+  }
+  return static_cast<int32_t>(accumulated);
+}
+
+}  // namespace esslc

@@ -1,0 +1,77 @@
+// The state of the running parse, shared by the scanner, the directives and
+// macro expansion, and the helpers through which they report to the front
+// end. SetUpPreprocessor makes it anew for every parse.
+#pragma once
+
+#include <cstddef>
+
+#include "preprocessor/input_source.h"
+#include "preprocessor/preprocessor_services.h"
+
+namespace esslc {
+
+struct MemPool;
+struct MacroScope;
+
+// Conditional groups tracked for "#else after a #else"; index 0 belongs to
+// no group.
+constexpr int kElseFlagCount = 64;
+
+// The directive words and other names the preprocessor compares by atom.
+struct KeywordAtoms {
+  int bind, constAtom, defaultAtom, define, defined, elif, elseAtom, endif, ifAtom, ifdef, ifndef, include,
+      line, pragma, texunit, undef, error, lineMacro, fileMacro, versionMacro, version, extension;
+};
+
+struct PreprocessorState {
+  const char* profile;
+  InputSource* currentInput;
+  int previousToken;  // the last token other than "#" handed to fillBuffer
+  int pastFirstStatement;
+  PreprocessorServices* services;  // null until StartStrings
+
+  int ifDepth;
+  bool elseSeen[kElseFlagCount];
+  int elseIndex;
+
+  int stringIndex;
+  int stringCount;
+  const char* const* strings;
+  const int* lengths;
+
+  // Set by ".." and by a limit: every later scan reads the end of the input.
+  bool inputEnded;
+  // A limit stopped the work; its error has been reported.
+  bool aborted;
+  // fillBuffer has returned 0; it returns 0 for ever.
+  bool finished;
+
+  // Work done by macro expansion in this parse, checked against its limits.
+  long expandedTokens;
+  std::size_t recordedArgumentBytes;
+  int macroCallNesting;
+
+  KeywordAtoms atoms;
+  MemPool* macroPool;
+  MacroScope* macros;
+};
+
+// The state of the running parse; null outside SetUpPreprocessor ..
+// TearDownPreprocessor.
+extern PreprocessorState* cpp;
+
+// Reports go to the registered services; before StartStrings they are lost.
+void ReportError(const char* text);
+void ReportWarning(const char* text);
+// For a message that concerns the line whose newline has just been read.
+void ReportErrorOnPreviousLine(const char* text);
+void ReportWarningOnPreviousLine(const char* text);
+// Reports on the previous line when `token` is the newline just read.
+void ReportErrorAtToken(int token, const char* text);
+// One blank and `first`, one blank and `second`, reported as an error.
+void ReportComposedError(const char* first, const char* second);
+
+// Ends the input for good after a limit was hit: reports `text` once.
+void StopPreprocessing(const char* text);
+
+}  // namespace esslc

@@ -1,0 +1,45 @@
+// Recorded token streams: macro bodies and macro arguments, kept in a compact
+// byte encoding and replayed token by token. A token is one code byte
+// (codes above 256 as 0x80 plus their low seven bits), then for "(" its
+// blank-before flag, for numbers their text, for identifiers and strings the
+// atom's text, each text ending in a zero byte.
+#pragma once
+
+#include <cstddef>
+
+#include "preprocessor/input_source.h"
+
+namespace esslc {
+
+struct MemPool;
+
+constexpr int kStreamBlockSize = 256;
+
+struct StreamBlock {
+  StreamBlock* next;
+  int count;     // bytes used
+  int position;  // read position
+  unsigned char data[kStreamBlockSize];
+};
+
+struct TokenRecording {
+  const char* name;
+  StreamBlock* first;
+  StreamBlock* current;  // the block being read
+  StreamBlock* last;     // the block being appended to
+  MemPool* pool;         // null for a heap stream
+  std::size_t byteCount;
+};
+
+// In a pool: header and first block from the pool, later blocks from the
+// heap, all released with the pool. Without one the stream is on the heap
+// and released by DestroyStream.
+TokenRecording* CreateStream(const char* name, MemPool* pool);
+void DestroyStream(TokenRecording* stream);
+// Tokens that have no encoding (negative codes) are not recorded.
+void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value);
+void RestartStream(TokenRecording* stream);
+// The next token, or -1 at the end of the stream.
+int NextStreamToken(TokenRecording* stream, PreTokenValue* value);
+
+}  // namespace esslc

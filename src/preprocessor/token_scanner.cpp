@@ -1,0 +1,184 @@
+#include "preprocessor/atom_table.h"
+#include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
+
+namespace esslc {
+
+namespace {
+
+constexpr const char* kLineContinuationMessage =
+    "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
+constexpr int kCommentAbsent = -1000;
+
+bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
+bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+// The next character is `second`: the longer token, else the shorter one with
+// the character pushed back.
+int Either(InputSource* in, int second, int longer, int shorter) {
+  int ch = in->getch();
+  if (ch == second) return longer;
+  in->ungetch(ch);
+  return shorter;
+}
+
+int ScanIdentifier(InputSource* in, PreTokenValue* value, int first) {
+  char text[kMaxTokenText + 1];
+  int length = 0;
+  bool overflowReported = false;
+  int ch = first;
+  for (; IsIdentifierPart(ch); ch = in->getch()) {
+    if (length < kMaxTokenText) {
+      text[length++] = static_cast<char>(ch);
+    } else if (!overflowReported) {
+      ReportError("BUFFER OVERFLOW");
+      overflowReported = true;
+    }
+  }
+  in->ungetch(ch);
+  text[length] = '\0';
+  value->atom = InternString(&atable, text);
+  return TOKEN_IDENT;
+}
+
+int ScanString(InputSource* in, PreTokenValue* value) {
+  char text[kMaxStringText + 1];
+  int length = 0;
+  bool overflowReported = false;
+  int ch = in->getch();
+  for (; ch != '"' && ch != '\n' && ch != kEndOfInput; ch = in->getch()) {
+    if (ch == '\\') {
+      ReportError(kLineContinuationMessage);
+      return kEndOfInput;
+    }
+    if (length < kMaxStringText) {
+      text[length++] = static_cast<char>(ch);
+    } else if (!overflowReported) {
+      ReportError("BUFFER OVERFLOW");
+      overflowReported = true;
+    }
+  }
+  if (ch != '"') {
+    ReportError("EOL IN STRING");
+    return TOKEN_ERROR;
+  }
+  text[length] = '\0';
+  value->atom = InternString(&atable, text);
+  return TOKEN_STRING_CONST;
+}
+
+// After "/*": one newline token when the comment held a newline, else
+// kCommentAbsent.
+int SkipBlockComment(InputSource* in) {
+  bool sawNewline = false;
+  int previous = 0;
+  for (;;) {
+    int ch = in->getch();
+    if (ch == kEndOfInput) {
+      ReportError("EOF IN COMMENT");
+      return kEndOfInput;
+    }
+    if (ch == '\n') sawNewline = true;
+    if (previous == '*' && ch == '/') return sawNewline ? '\n' : kCommentAbsent;
+    previous = ch;
+  }
+}
+
+int ScanSlash(InputSource* in) {
+  int ch = in->getch();
+  if (ch == '/') {
+    do {
+      ch = in->getch();
+    } while (ch != '\n' && ch != kEndOfInput);
+    return ch;
+  }
+  if (ch == '*') return SkipBlockComment(in);
+  if (ch == '=') return TOKEN_DIV_ASSIGN;
+  in->ungetch(ch);
+  return '/';
+}
+
+int ScanDot(InputSource* in, PreTokenValue* value) {
+  int ch = in->getch();
+  if (IsDigit(ch)) {
+    in->ungetch(ch);
+    return ScanFloat(in, value, '.', 0);
+  }
+  if (ch == '.') {
+    // Two dots end the input; the text after them is never compiled, so the
+    // shader must not pass as if it were complete.
+    ReportError("unexpected '..': the rest of the shader source is ignored");
+    cpp->inputEnded = true;
+    return kEndOfInput;
+  }
+  in->ungetch(ch);
+  return '.';
+}
+
+int ScanLess(InputSource* in) {
+  int ch = in->getch();
+  if (ch == '%') return TOKEN_LEFT_BRACE_ALT;
+  if (ch == ':') return TOKEN_LEFT_BRACKET_ALT;
+  if (ch == '<') return Either(in, '=', TOKEN_LEFT_ASSIGN, TOKEN_LEFT_OP);
+  if (ch == '=') return TOKEN_LE_OP;
+  in->ungetch(ch);
+  return '<';
+}
+
+int ScanGreater(InputSource* in) {
+  int ch = in->getch();
+  if (ch == '>') return Either(in, '=', TOKEN_RIGHT_ASSIGN, TOKEN_RIGHT_OP);
+  if (ch == '=') return TOKEN_GE_OP;
+  in->ungetch(ch);
+  return '>';
+}
+
+// Two possible second characters.
+int EitherOf(InputSource* in, int second1, int token1, int second2, int token2, int shorter) {
+  int ch = in->getch();
+  if (ch == second1) return token1;
+  if (ch == second2) return token2;
+  in->ungetch(ch);
+  return shorter;
+}
+
+int ScanOperatorOrOther(InputSource* in, PreTokenValue* value, int ch) {
+  switch (ch) {
+    case '!': return Either(in, '=', TOKEN_NE_OP, '!');
+    case '"': return ScanString(in, value);
+    case '%': return EitherOf(in, '=', TOKEN_MOD_ASSIGN, '>', TOKEN_RIGHT_BRACE_ALT, '%');
+    case '&': return EitherOf(in, '&', TOKEN_AND_OP, '=', TOKEN_AND_ASSIGN, '&');
+    case '*': return Either(in, '=', TOKEN_MUL_ASSIGN, '*');
+    case '+': return EitherOf(in, '+', TOKEN_INC_OP, '=', TOKEN_ADD_ASSIGN, '+');
+    case '-': return EitherOf(in, '-', TOKEN_DEC_OP, '=', TOKEN_SUB_ASSIGN, '-');
+    case ':': return Either(in, '>', TOKEN_RIGHT_BRACKET_ALT, ':');
+    case '<': return ScanLess(in);
+    case '=': return Either(in, '=', TOKEN_EQ_OP, '=');
+    case '>': return ScanGreater(in);
+    case '^': return EitherOf(in, '^', TOKEN_XOR_OP, '=', TOKEN_XOR_ASSIGN, '^');
+    case '|': return EitherOf(in, '|', TOKEN_OR_OP, '=', TOKEN_OR_ASSIGN, '|');
+    case '.': return ScanDot(in, value);
+    case '/': return ScanSlash(in);
+    default: return ch;
+  }
+}
+
+}  // namespace
+
+int ScanToken(InputSource* in, PreTokenValue* value) {
+  for (;;) {
+    value->intValue = 0;
+    value->text[0] = '\0';
+    int ch = in->getch();
+    while (ch == ' ' || ch == '\t' || ch == '\r') {
+      value->intValue = 1;
+      ch = in->getch();
+    }
+    if (IsIdentifierStart(ch)) return ScanIdentifier(in, value, ch);
+    if (IsDigit(ch)) return ScanNumber(in, value, ch);
+    int token = ScanOperatorOrOther(in, value, ch);
+    if (token != kCommentAbsent) return token;
+  }
+}
+
+}  // namespace esslc
