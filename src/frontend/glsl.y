@@ -1,0 +1,488 @@
+/* The grammar of the OpenGL ES Shading Language 1.00 with its actions.
+ *
+ * A pure LALR(1) parser over the lexer's tokens. Every action is one call into
+ * a named operation (grammar_actions.h, the parse context or the tree builder)
+ * so the logic can be read and tested in C++. There is no error token: the
+ * first syntax error ends the parse, so a compile reports at most one. */
+
+%code requires {
+#include "frontend/semantic_value.h"
+namespace esslc { class ParseContext; }
+}
+
+%code {
+#include "frontend/grammar_actions.h"
+#include "frontend/parse_context.h"
+#include "tree/tree_builder.h"
+#include "types/symbol_table.h"
+
+using namespace esslc;
+
+// The stacks start with room for 200 entries and double up to 10000; a
+// parse that needs more ends with "memory exhausted".
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+
+// A production's location is that of its first symbol; an empty one takes
+// the location of the symbol before it.
+#define YYLLOC_DEFAULT(Current, Rhs, N) \
+  do { (Current) = (N) ? YYRHSLOC(Rhs, 1) : YYRHSLOC(Rhs, 0); } while (0)
+
+static int glsl_lex(GLSL_STYPE* value, GLSL_LTYPE* location, ParseContext& context) {
+  return grammarNextToken(context, *value, *location);
+}
+
+static void glsl_error(GLSL_LTYPE*, ParseContext& context, const char* reason) {
+  reportSyntaxError(context, reason);
+}
+}
+
+%define api.pure full
+%define api.prefix {glsl_}
+%define api.token.prefix {TOK_}
+%define api.value.type {esslc::SemanticValue}
+%define api.location.type {esslc::SourceLocation}
+%locations
+%parse-param {esslc::ParseContext& context}
+%lex-param {esslc::ParseContext& context}
+%expect 1
+
+%token INVARIANT "invariant" HIGH_PRECISION "highp" MEDIUM_PRECISION "mediump" LOW_PRECISION "lowp"
+%token PRECISION "precision"
+%token ATTRIBUTE "attribute" CONST_QUAL "const" BOOL_TYPE "bool" FLOAT_TYPE "float" INT_TYPE "int"
+%token BREAK "break" CONTINUE "continue" DO "do" ELSE "else" FOR "for" IF "if" DISCARD "discard"
+%token RETURN "return"
+%token BVEC2 "bvec2" BVEC3 "bvec3" BVEC4 "bvec4" IVEC2 "ivec2" IVEC3 "ivec3" IVEC4 "ivec4"
+%token VEC2 "vec2" VEC3 "vec3" VEC4 "vec4"
+%token MATRIX2 "mat2" MATRIX3 "mat3" MATRIX4 "mat4" IN_QUAL "in" OUT_QUAL "out" INOUT_QUAL "inout"
+%token UNIFORM "uniform" VARYING "varying"
+%token STRUCT "struct" VOID_TYPE "void" WHILE "while"
+%token SAMPLER2D "sampler2D" SAMPLERCUBE "samplerCube"
+
+%token IDENTIFIER TYPE_NAME FLOATCONSTANT INTCONSTANT BOOLCONSTANT FIELD_SELECTION
+%token LEFT_OP "<<" RIGHT_OP ">>"
+%token INC_OP "++" DEC_OP "--" LE_OP "<=" GE_OP ">=" EQ_OP "==" NE_OP "!="
+%token AND_OP "&&" OR_OP "||" XOR_OP "^^"
+%token MUL_ASSIGN "*=" DIV_ASSIGN "/=" ADD_ASSIGN "+=" MOD_ASSIGN "%=" LEFT_ASSIGN "<<="
+%token RIGHT_ASSIGN ">>=" AND_ASSIGN "&=" XOR_ASSIGN "^=" OR_ASSIGN "|=" SUB_ASSIGN "-="
+
+%token LEFT_PAREN "(" RIGHT_PAREN ")" LEFT_BRACKET "[" RIGHT_BRACKET "]" LEFT_BRACE "{"
+%token RIGHT_BRACE "}" DOT "."
+%token COMMA "," COLON ":" EQUAL "=" SEMICOLON ";" BANG "!" DASH "-" TILDE "~" PLUS "+" STAR "*"
+%token SLASH "/" PERCENT "%"
+%token LEFT_ANGLE "<" RIGHT_ANGLE ">" VERTICAL_BAR "|" CARET "^" AMPERSAND "&" QUESTION "?"
+
+%start translation_unit
+
+%%
+
+variable_identifier
+    : IDENTIFIER { variableUse(context, $$, @1, $1.token); }
+    ;
+
+primary_expression
+    : variable_identifier
+    | INTCONSTANT { intConstant(context, $$, @1, $1.token.intValue); }
+    | FLOATCONSTANT { floatConstant(context, $$, @1, $1.token.floatValue); }
+    | BOOLCONSTANT { boolConstant(context, $$, @1, $1.token.boolValue); }
+    | LEFT_PAREN expression RIGHT_PAREN { $$.node = $2.node; $$.depth = $2.depth; }
+    ;
+
+postfix_expression
+    : primary_expression
+    | postfix_expression LEFT_BRACKET integer_expression RIGHT_BRACKET { indexing(context, $$, @2, $1, $3); }
+    | function_call
+    | postfix_expression DOT FIELD_SELECTION { fieldSelection(context, $$, @2, $1, @3, $3.token); }
+    | postfix_expression INC_OP { incrementOrDecrement(context, $$, EOpPostIncrement, "++", @2, $1); }
+    | postfix_expression DEC_OP { incrementOrDecrement(context, $$, EOpPostDecrement, "--", @2, $1); }
+    ;
+
+integer_expression
+    : expression { integerExpression(context, $1); }
+    ;
+
+function_call
+    : function_call_or_method { if (!functionCall(context, $$, @1, $1)) YYABORT; }
+    ;
+
+function_call_or_method
+    : function_call_generic
+    | postfix_expression DOT function_call_generic { $$ = methodCall(context, @3, $3); @$ = @3; }
+    ;
+
+function_call_generic
+    : function_call_header_with_parameters RIGHT_PAREN { @$ = @2; }
+    | function_call_header_no_parameters RIGHT_PAREN { @$ = @2; }
+    ;
+
+function_call_header_no_parameters
+    : function_call_header VOID_TYPE { $$.node = nullptr; $$.depth = 0; }
+    | function_call_header { $$.node = nullptr; $$.depth = 0; }
+    ;
+
+function_call_header_with_parameters
+    : function_call_header assignment_expression { firstCallArgument(context, $$, $1, $2); }
+    | function_call_header_with_parameters COMMA assignment_expression { nextCallArgument(context, $$, $1, @2, $3); }
+    ;
+
+function_call_header
+    : function_identifier LEFT_PAREN
+    ;
+
+function_identifier
+    : type_specifier { $$.function = constructorFunction(context, $1.type); }
+    | IDENTIFIER { $$.function = namedFunction(context, @1, $1.token); }
+    | FIELD_SELECTION { $$.function = namedFunction(context, @1, $1.token); }
+    ;
+
+unary_expression
+    : postfix_expression
+    | INC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreIncrement, "++", @1, $2); }
+    | DEC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreDecrement, "--", @1, $2); }
+    | unary_operator unary_expression { unaryOperator(context, $$, $1.op, @1, $2); }
+    ;
+
+unary_operator
+    : PLUS { $$.op = EOpNull; }
+    | DASH { $$.op = EOpNegateValue; }
+    | BANG { $$.op = EOpNegateConditional; }
+    ;
+
+multiplicative_expression
+    : unary_expression
+    | multiplicative_expression STAR unary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", @2, $1, $3, BinaryFailure::KeepLeft); }
+    | multiplicative_expression SLASH unary_expression { binaryOperation(context, $$, EOpDivide, "/", @2, $1, $3, BinaryFailure::KeepLeft); }
+    ;
+
+additive_expression
+    : multiplicative_expression
+    | additive_expression PLUS multiplicative_expression { binaryOperation(context, $$, EOpAdd, "+", @2, $1, $3, BinaryFailure::KeepLeft); }
+    | additive_expression DASH multiplicative_expression { binaryOperation(context, $$, EOpSubtract, "-", @2, $1, $3, BinaryFailure::KeepLeft); }
+    ;
+
+shift_expression
+    : additive_expression
+    ;
+
+relational_expression
+    : shift_expression
+    | relational_expression LEFT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression RIGHT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression LE_OP shift_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression GE_OP shift_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", @2, $1, $3, BinaryFailure::FalseConstant); }
+    ;
+
+equality_expression
+    : relational_expression
+    | equality_expression EQ_OP relational_expression { binaryOperation(context, $$, EOpCompareEqual, "==", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | equality_expression NE_OP relational_expression { binaryOperation(context, $$, EOpCompareNotEqual, "!=", @2, $1, $3, BinaryFailure::FalseConstant); }
+    ;
+
+and_expression
+    : equality_expression
+    ;
+
+exclusive_or_expression
+    : and_expression
+    ;
+
+inclusive_or_expression
+    : exclusive_or_expression
+    ;
+
+logical_and_expression
+    : inclusive_or_expression
+    | logical_and_expression AND_OP inclusive_or_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", @2, $1, $3, BinaryFailure::FalseConstant); }
+    ;
+
+logical_xor_expression
+    : logical_and_expression
+    | logical_xor_expression XOR_OP logical_and_expression { binaryOperation(context, $$, EOpLogicalXor, "^^", @2, $1, $3, BinaryFailure::FalseConstant); }
+    ;
+
+logical_or_expression
+    : logical_xor_expression
+    | logical_or_expression OR_OP logical_xor_expression { binaryOperation(context, $$, EOpLogicalOr, "||", @2, $1, $3, BinaryFailure::FalseConstant); }
+    ;
+
+conditional_expression
+    : logical_or_expression
+    | logical_or_expression QUESTION expression COLON assignment_expression { conditional(context, $$, @2, $1, $3, $5); }
+    ;
+
+assignment_expression
+    : conditional_expression
+    | unary_expression assignment_operator assignment_expression { assignment(context, $$, $2.op, @2, $1, $3); }
+    ;
+
+assignment_operator
+    : EQUAL { $$.op = EOpMove; }
+    | MUL_ASSIGN { checkShaderKind(context, @1, "*="); $$.op = EOpMultiplyInto; }
+    | DIV_ASSIGN { checkShaderKind(context, @1, "/="); $$.op = EOpDivideInto; }
+    | ADD_ASSIGN { $$.op = EOpAddInto; }
+    | SUB_ASSIGN { $$.op = EOpSubtractInto; }
+    ;
+
+expression
+    : assignment_expression
+    | expression COMMA assignment_expression { comma(context, $$, @2, $1, $3); }
+    ;
+
+constant_expression
+    : conditional_expression { constantExpression(context, $1); }
+    ;
+
+declaration
+    : function_prototype SEMICOLON { $$.node = prototypeDeclaration(context, $1.function, @1); }
+    | init_declarator_list SEMICOLON { $$.node = declarationList($1.node); }
+    | PRECISION precision_qualifier type_specifier_no_prec SEMICOLON { $$.node = precisionStatement(context, $3.type, $2.precision); }
+    ;
+
+function_prototype
+    : function_declarator RIGHT_PAREN { functionPrototype(context, $1.function, @2); @$ = @2; }
+    ;
+
+function_declarator
+    : function_header
+    | function_header_with_parameters
+    ;
+
+function_header_with_parameters
+    : function_header parameter_declaration { firstParameter($1.function, $2.parameter); }
+    | function_header_with_parameters COMMA parameter_declaration { nextParameter(context, $1.function, @2, $3.parameter); }
+    ;
+
+function_header
+    : fully_specified_type IDENTIFIER LEFT_PAREN { $$.function = functionHeader(context, $1.type, @2, $2.token); }
+    ;
+
+parameter_declarator
+    : type_specifier IDENTIFIER { $$.parameter = parameterDeclarator(context, $1.type, @2, $2.token); @$ = @2; }
+    | type_specifier IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
+        { $$.parameter = arrayParameterDeclarator(context, $1.type, @2, $2.token, @3, $4.node); @$ = @2; }
+    ;
+
+parameter_declaration
+    : type_qualifier parameter_qualifier parameter_declarator { $$ = $3; qualifyParameter(context, @3, $1.type.qualifier, $2.qualifier, $$.parameter); }
+    | parameter_qualifier parameter_declarator { $$ = $2; directParameter(context, @2, $1.qualifier, $$.parameter); }
+    | type_qualifier parameter_qualifier parameter_type_specifier { $$ = $3; qualifyParameter(context, @3, $1.type.qualifier, $2.qualifier, $$.parameter); }
+    | parameter_qualifier parameter_type_specifier { $$ = $2; directParameter(context, @2, $1.qualifier, $$.parameter); }
+    ;
+
+parameter_qualifier
+    : %empty { $$.qualifier = EQualIn; }
+    | IN_QUAL { $$.qualifier = EQualIn; }
+    | OUT_QUAL { $$.qualifier = EQualOut; }
+    | INOUT_QUAL { $$.qualifier = EQualInOut; }
+    ;
+
+parameter_type_specifier
+    : type_specifier { $$.parameter = unnamedParameter($1.type); }
+    ;
+
+init_declarator_list
+    : single_declaration { firstDeclarator(context, $$, @1); }
+    | init_declarator_list COMMA IDENTIFIER { nextDeclarator(context, $$, @3, $3.token); }
+    | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { nextUnsizedArrayDeclarator(context, $$, @3, $3.token, @4); }
+    | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
+        { nextArrayDeclarator(context, $$, @3, $3.token, @4, $5.node); }
+    | init_declarator_list COMMA IDENTIFIER EQUAL initializer { nextInitializedDeclarator(context, $$, @3, $3.token, @4, $5.node); }
+    ;
+
+single_declaration
+    : fully_specified_type { $$.node = typeOnlyDeclaration(context, $1.type); $$.invariantList = false; }
+    | fully_specified_type IDENTIFIER { singleDeclarator(context, $$, @2, $2.token); }
+    | fully_specified_type IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { singleUnsizedArrayDeclarator(context, $$, @2, $2.token, @3); }
+    | fully_specified_type IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
+        { singleArrayDeclarator(context, $$, @2, $2.token, @3, $4.node); }
+    | fully_specified_type IDENTIFIER EQUAL initializer { singleInitializedDeclarator(context, $$, @2, $2.token, @3, $4.node); }
+    | INVARIANT IDENTIFIER { invariantDeclaration(context, $$, @1); }
+    ;
+
+fully_specified_type
+    : type_specifier { $$.type = unqualifiedType(context, $1.type); $$.invariantList = false; }
+    | type_qualifier type_specifier { $$.type = qualifiedType(context, $1.type.qualifier, $2.type); $$.invariantList = false; }
+    ;
+
+type_qualifier
+    : CONST_QUAL { $$.type.setBasic(EBasicVoid, EQualConst, @1); }
+    | ATTRIBUTE { $$.type = attributeQualifier(context, @1); }
+    | VARYING { $$.type = varyingQualifier(context, @1); }
+    | INVARIANT VARYING { $$.type = invariantVaryingQualifier(context, @1); }
+    | UNIFORM { $$.type = uniformQualifier(context, @1); }
+    ;
+
+type_specifier
+    : type_specifier_no_prec
+    | precision_qualifier type_specifier_no_prec { $$.type = $2.type; $$.type.precision = $1.precision; }
+    ;
+
+precision_qualifier
+    : HIGH_PRECISION { $$.precision = EPrecHigh; }
+    | MEDIUM_PRECISION { $$.precision = EPrecMedium; }
+    | LOW_PRECISION { $$.precision = EPrecLow; }
+    ;
+
+type_specifier_no_prec
+    : type_specifier_nonarray
+    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, @2, $3.node); }
+    ;
+
+type_specifier_nonarray
+    : VOID_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicVoid, 1, false); }
+    | FLOAT_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 1, false); }
+    | INT_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 1, false); }
+    | BOOL_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 1, false); }
+    | VEC2 { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 2, false); }
+    | VEC3 { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 3, false); }
+    | VEC4 { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 4, false); }
+    | BVEC2 { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 2, false); }
+    | BVEC3 { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 3, false); }
+    | BVEC4 { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 4, false); }
+    | IVEC2 { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 2, false); }
+    | IVEC3 { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 3, false); }
+    | IVEC4 { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 4, false); }
+    | MATRIX2 { checkShaderKind(context, @1, "mat2"); $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 2, true); }
+    | MATRIX3 { checkShaderKind(context, @1, "mat3"); $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 3, true); }
+    | MATRIX4 { checkShaderKind(context, @1, "mat4"); $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 4, true); }
+    | SAMPLER2D { checkShaderKind(context, @1, "sampler2D"); $$.type = basicTypeSpecifier(context, @1, EBasicSampler2D, 1, false); }
+    | SAMPLERCUBE { checkShaderKind(context, @1, "samplerCube"); $$.type = basicTypeSpecifier(context, @1, EBasicSamplerCube, 1, false); }
+    | struct_specifier { checkShaderKind(context, $1.type.line, "struct"); $$.type = structTypeSpecifier(context, $1.type); }
+    | TYPE_NAME { $$.type = typeNameSpecifier(context, @1, $1.token); }
+    ;
+
+struct_specifier
+    : STRUCT IDENTIFIER LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = namedStructure(context, @1, @2, $2.token, $4.typeList); }
+    | STRUCT LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = anonymousStructure(@1, $3.typeList); }
+    ;
+
+struct_declaration_list
+    : struct_declaration { firstFieldDeclaration($$); }
+    | struct_declaration_list struct_declaration { nextFieldDeclaration(context, $$, $2.typeList); }
+    ;
+
+struct_declaration
+    : type_specifier struct_declarator_list SEMICOLON { fieldDeclaration(context, $1.type, $2.typeList); $$.typeList = $2.typeList; }
+    ;
+
+struct_declarator_list
+    : struct_declarator { $$.typeList = newFieldList($1.typeLine); }
+    | struct_declarator_list COMMA struct_declarator { $$.typeList->push_back($3.typeLine); }
+    ;
+
+struct_declarator
+    : IDENTIFIER { $$.typeLine = fieldDeclarator(context, @1, $1.token); }
+    | IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET { $$.typeLine = arrayFieldDeclarator(context, @1, $1.token, @2, $3.node); }
+    ;
+
+initializer
+    : assignment_expression
+    ;
+
+declaration_statement
+    : declaration
+    ;
+
+statement
+    : compound_statement
+    | simple_statement
+    ;
+
+simple_statement
+    : declaration_statement
+    | expression_statement
+    | selection_statement
+    | iteration_statement
+    | jump_statement
+    ;
+
+compound_statement
+    : LEFT_BRACE RIGHT_BRACE { $$.node = nullptr; }
+    | LEFT_BRACE { context.symbolTable.pushLevel(); } statement_list { context.symbolTable.popLevel(); } RIGHT_BRACE
+        { $$.node = blockSequence($3.node, @5); }
+    ;
+
+statement_no_new_scope
+    : compound_statement_no_new_scope
+    | simple_statement
+    ;
+
+compound_statement_no_new_scope
+    : LEFT_BRACE RIGHT_BRACE { $$.node = nullptr; }
+    | LEFT_BRACE statement_list RIGHT_BRACE { $$.node = blockSequence($2.node, @3); }
+    ;
+
+statement_list
+    : statement { $$.node = context.treeBuilder.WrapInAggregate($1.node, 0); }
+    | statement_list statement { $$.node = context.treeBuilder.AppendToAggregate($1.node, $2.node, 0); }
+    ;
+
+expression_statement
+    : SEMICOLON { $$.node = nullptr; }
+    | expression SEMICOLON { $$.node = $1.node; }
+    ;
+
+selection_statement
+    : IF LEFT_PAREN expression RIGHT_PAREN selection_rest_statement { $$.node = ifStatement(context, @1, $3.node, $5.node, $5.secondNode); }
+    ;
+
+selection_rest_statement
+    : statement ELSE statement { $$.node = $1.node; $$.secondNode = $3.node; }
+    | statement { $$.node = $1.node; $$.secondNode = nullptr; }
+    ;
+
+condition
+    : expression { $$.node = expressionCondition(context, $1.node); }
+    | fully_specified_type IDENTIFIER EQUAL initializer { $$.node = declarationCondition(context, $1.type, @2, $2.token, $4.node); }
+    ;
+
+iteration_statement
+    : WHILE LEFT_PAREN { beginLoop(context, true); } condition RIGHT_PAREN statement_no_new_scope
+        { $$.node = endLoop(context, ELoopWhile, nullptr, $4.node, nullptr, $6.node, @1, true); }
+    | DO { beginLoop(context, false); } statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
+        { $$.node = doWhileLoop(context, @8, $6.node, $3.node, @4); }
+    | FOR LEFT_PAREN { beginLoop(context, true); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
+        { $$.node = endLoop(context, ELoopFor, $4.node, $5.node, $5.secondNode, $7.node, @1, true); }
+    ;
+
+for_init_statement
+    : expression_statement
+    | declaration_statement
+    ;
+
+conditionopt
+    : condition
+    | %empty { $$.node = nullptr; }
+    ;
+
+for_rest_statement
+    : conditionopt SEMICOLON { $$.node = $1.node; $$.secondNode = nullptr; }
+    | conditionopt SEMICOLON expression { $$.node = $1.node; $$.secondNode = $3.node; }
+    ;
+
+jump_statement
+    : CONTINUE SEMICOLON { $$.node = continueStatement(context, @1); }
+    | BREAK SEMICOLON { $$.node = breakStatement(context, @1); }
+    | RETURN SEMICOLON { $$.node = returnStatement(context, @1); }
+    | RETURN expression SEMICOLON { $$.node = returnValueStatement(context, @1, $2.node); }
+    | DISCARD SEMICOLON { $$.node = discardStatement(context, @1); }
+    ;
+
+translation_unit
+    : external_declaration { context.treeRoot = $1.node; }
+    | translation_unit external_declaration { $$.node = context.treeBuilder.AppendToAggregate($1.node, $2.node, 0); context.treeRoot = $$.node; }
+    ;
+
+external_declaration
+    : function_definition
+    | declaration
+    ;
+
+function_definition
+    : function_prototype { beginFunctionDefinition(context, $1, @1); } compound_statement_no_new_scope
+        { $$.node = endFunctionDefinition(context, $1, $3.node, @1); }
+    ;
+
+%%
+
+int esslc::parse(ParseContext& context) { return glsl_parse(context); }

@@ -1,0 +1,28 @@
+// The parser's connection to the lexer and its own reports.
+#include "esslc.h"
+#include "frontend/grammar_actions.h"
+#include "frontend/lexer.h"
+#include "frontend/parse_context.h"
+
+namespace esslc {
+
+int grammarNextToken(ParseContext& context, SemanticValue& value, SourceLocation& location) {
+  value = SemanticValue{};
+  int token = context.scanner->nextToken(value.token);
+  location = value.token.line;
+  return token;
+}
+
+void reportSyntaxError(ParseContext& context, const char* reason) {
+  const char* token = context.reachedEnd ? "unexpected EOF" : context.scanner->lastTokenText().c_str();
+  context.error(context.currentLocation, reason, token, "");
+  context.recover();
+}
+
+void checkShaderKind(ParseContext& context, SourceLocation line, const char* token) {
+  if (context.shaderKind == GL_VERTEX_SHADER || context.shaderKind == GL_FRAGMENT_SHADER) return;
+  context.error(line, " supported in vertex/fragment shaders only ", token, "");
+  context.recover();
+}
+
+}  // namespace esslc

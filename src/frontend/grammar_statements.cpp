@@ -1,0 +1,124 @@
+// Actions for statements: blocks, if, the loops and the jumps.
+#include "esslc.h"
+#include "frontend/grammar_actions.h"
+#include "frontend/parse_context.h"
+#include "tree/intermediate.h"
+#include "tree/tree_builder.h"
+#include "types/symbol_table.h"
+
+namespace esslc {
+
+namespace {
+
+TypedNode* typedOrNull(TreeNode* node) { return node ? node->asTyped() : nullptr; }
+
+void checkCondition(ParseContext& context, SourceLocation line, TreeNode* condition) {
+  TypedNode* typed = typedOrNull(condition);
+  if (typed && context.checkBoolean(line, typed)) context.recover();
+}
+
+bool returnsVoid(const ParseContext& context) {
+  return !context.currentReturnType || context.currentReturnType->getBasicType() == EBasicVoid;
+}
+
+}  // namespace
+
+TreeNode* blockSequence(TreeNode* statements, SourceLocation closeLine) {
+  if (AggregateNode* block = statements ? statements->asAggregate() : nullptr) {
+    block->setOp(EOpSequence);
+    block->setEndLine(closeLine);
+  }
+  return statements;
+}
+
+TreeNode* ifStatement(ParseContext& context, SourceLocation line, TreeNode* condition, TreeNode* trueBlock,
+                      TreeNode* falseBlock) {
+  checkCondition(context, line, condition);
+  return context.treeBuilder.AddIfElse(typedOrNull(condition), trueBlock, falseBlock, line);
+}
+
+TreeNode* expressionCondition(ParseContext& context, TreeNode* expression) {
+  if (expression) checkCondition(context, expression->getLine(), expression);
+  return expression;
+}
+
+TreeNode* declarationCondition(ParseContext& context, TypeSpec type, SourceLocation idLine, const TokenValue& name,
+                               TreeNode* initializer) {
+  if (context.checkStructQualifier(idLine, type)) context.recover();
+  if (context.checkBoolean(idLine, type)) context.recover();
+  TreeNode* initialization = nullptr;
+  if (context.initializeVariable(idLine, *name.text, type, typedOrNull(initializer), initialization, nullptr)) {
+    context.recover();
+    return nullptr;
+  }
+  // The loop tests the initialiser's value; the initialisation node itself
+  // is not kept.
+  return initializer;
+}
+
+void beginLoop(ParseContext& context, bool newScope) {
+  if (newScope) context.symbolTable.pushLevel();
+  ++context.loopDepth;
+}
+
+TreeNode* endLoop(ParseContext& context, LoopType loopType, TreeNode* init, TreeNode* condition,
+                  TreeNode* expression, TreeNode* body, SourceLocation line, bool newScope) {
+  if (newScope) context.symbolTable.popLevel();
+  --context.loopDepth;
+  return context.treeBuilder.AddLoop(loopType, init, condition, expression, body, line);
+}
+
+TreeNode* doWhileLoop(ParseContext& context, SourceLocation semicolonLine, TreeNode* condition, TreeNode* body,
+                      SourceLocation whileLine) {
+  checkCondition(context, semicolonLine, condition);
+  return endLoop(context, ELoopDoWhile, nullptr, condition, nullptr, body, whileLine, false);
+}
+
+TreeNode* continueStatement(ParseContext& context, SourceLocation line) {
+  if (context.loopDepth < 1) {
+    context.error(line, "continue statement only allowed in loops", "", "");
+    context.recover();
+  }
+  return context.treeBuilder.AddBranch(EOpContinue, nullptr, line);
+}
+
+TreeNode* breakStatement(ParseContext& context, SourceLocation line) {
+  if (context.loopDepth < 1) {
+    context.error(line, "break statement only allowed in loops", "", "");
+    context.recover();
+  }
+  return context.treeBuilder.AddBranch(EOpBreak, nullptr, line);
+}
+
+TreeNode* returnStatement(ParseContext& context, SourceLocation line) {
+  TreeNode* node = context.treeBuilder.AddBranch(EOpReturn, nullptr, line);
+  if (!returnsVoid(context)) {
+    context.error(line, "non-void function must return a value", "return", "");
+    context.recover();
+  }
+  return node;
+}
+
+TreeNode* returnValueStatement(ParseContext& context, SourceLocation line, TreeNode* value) {
+  TreeNode* node = context.treeBuilder.AddBranch(EOpReturn, value, line);
+  context.valueReturned = true;
+  TypedNode* typed = typedOrNull(value);
+  if (returnsVoid(context)) {
+    context.error(line, "void function cannot return a value", "return", "");
+    context.recover();
+  } else if (!typed || *context.currentReturnType != typed->getType()) {
+    context.error(line, "function return is not matching type:", "return", "");
+    context.recover();
+  }
+  return node;
+}
+
+TreeNode* discardStatement(ParseContext& context, SourceLocation line) {
+  if (context.shaderKind != GL_FRAGMENT_SHADER) {
+    context.error(line, " supported in fragment shaders only ", "discard", "");
+    context.recover();
+  }
+  return context.treeBuilder.AddBranch(EOpKill, nullptr, line);
+}
+
+}  // namespace esslc

@@ -1,0 +1,195 @@
+// Actions for type specifiers, qualifiers and structure declarations.
+#include "esslc.h"
+#include "frontend/grammar_actions.h"
+#include "frontend/parse_context.h"
+#include "tree/intermediate.h"
+#include "types/symbol_table.h"
+
+namespace esslc {
+
+namespace {
+
+Qualifier scopeQualifier(const ParseContext& context) {
+  return context.symbolTable.atGlobalLevel() ? EQualGlobal : EQualTemporary;
+}
+
+TypeSpec qualifierOnly(Qualifier qualifier, SourceLocation line) {
+  TypeSpec type;
+  type.setBasic(EBasicVoid, qualifier, line);
+  return type;
+}
+
+void checkGlobal(ParseContext& context, SourceLocation line, const char* token) {
+  if (context.checkGlobalScope(line, context.symbolTable.atGlobalLevel(), token)) context.recover();
+}
+
+// Arrays are declared with brackets after the name; "float[2] a" is not.
+void rejectArrayType(ParseContext& context, TypeSpec& type) {
+  if (!type.array) return;
+  context.error(type.line, "not supported", "first-class array", "");
+  context.recover();
+  type.array = false;
+  type.arraySize = 0;
+}
+
+TypeSpec structureSpecifier(Type* structure, SourceLocation structLine) {
+  TypeSpec type;
+  type.setBasic(EBasicStruct, EQualTemporary, structLine);
+  type.userDef = structure;
+  return type;
+}
+
+void countFieldNames(FieldNameCounts& counts, const TypeList& fields) {
+  for (const TypeLine& field : fields) ++counts[field.type->getFieldName()];
+}
+
+}  // namespace
+
+TypeSpec unqualifiedType(ParseContext& context, TypeSpec type) {
+  rejectArrayType(context, type);
+  return type;
+}
+
+TypeSpec qualifiedType(ParseContext& context, Qualifier qualifier, TypeSpec type) {
+  rejectArrayType(context, type);
+  bool vertexInputOrVarying = qualifier == EQualAttribute || qualifier == EQualVaryingIn || qualifier == EQualVaryingOut;
+  if (vertexInputOrVarying && (type.basicType == EBasicBool || type.basicType == EBasicInt)) {
+    context.error(type.line, "cannot be bool or int", qualifierText(qualifier), "");
+    context.recover();
+  }
+  type.qualifier = qualifier;
+  return type;
+}
+
+TypeSpec attributeQualifier(ParseContext& context, SourceLocation line) {
+  if (context.shaderKind != GL_VERTEX_SHADER) {
+    context.error(line, " supported in vertex shaders only ", "attribute", "");
+    context.recover();
+  }
+  checkGlobal(context, line, "attribute");
+  return qualifierOnly(EQualAttribute, line);
+}
+
+TypeSpec varyingQualifier(ParseContext& context, SourceLocation line) {
+  checkGlobal(context, line, "varying");
+  return qualifierOnly(context.shaderKind == GL_VERTEX_SHADER ? EQualVaryingOut : EQualVaryingIn, line);
+}
+
+TypeSpec invariantVaryingQualifier(ParseContext& context, SourceLocation line) {
+  checkGlobal(context, line, "invariant varying");
+  return qualifierOnly(
+      context.shaderKind == GL_VERTEX_SHADER ? EQualInvariantVaryingOut : EQualInvariantVaryingIn, line);
+}
+
+TypeSpec uniformQualifier(ParseContext& context, SourceLocation line) {
+  checkGlobal(context, line, "uniform");
+  return qualifierOnly(EQualUniform, line);
+}
+
+void arrayTypeSpecifier(ParseContext& context, TypeSpec& type, SourceLocation bracketLine, TreeNode* size) {
+  if (context.checkArrayOfArrays(bracketLine, type)) {
+    context.recover();
+    return;
+  }
+  int32_t elementCount = 1;
+  if (context.checkArraySize(bracketLine, size ? size->asTyped() : nullptr, elementCount)) context.recover();
+  type.setArray(true, elementCount);
+}
+
+TypeSpec basicTypeSpecifier(ParseContext& context, SourceLocation line, BasicType basicType, int size, bool matrix) {
+  TypeSpec type;
+  type.setBasic(basicType, scopeQualifier(context), line);
+  type.setAggregate(size, matrix);
+  return type;
+}
+
+TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure) {
+  structure.qualifier = scopeQualifier(context);
+  return structure;
+}
+
+TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const TokenValue& name) {
+  TypeSpec type;
+  type.setBasic(EBasicStruct, scopeQualifier(context), line);
+  Variable* variable = name.symbol ? name.symbol->asVariable() : nullptr;
+  type.userDef = variable ? &variable->getType() : nullptr;
+  return type;
+}
+
+TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
+                        const TokenValue& name, TypeList* fields) {
+  if (context.checkReservedName(nameLine, *name.text)) context.recover();
+  Type* structure = new Type(fields, *name.text);
+  Variable* typeName = new Variable(*name.text, *structure, true);
+  if (!context.symbolTable.insert(typeName)) {
+    context.error(nameLine, "redefinition", name.text->c_str(), "struct");
+    context.recover();
+  }
+  return structureSpecifier(structure, structLine);
+}
+
+TypeSpec anonymousStructure(SourceLocation structLine, TypeList* fields) {
+  return structureSpecifier(new Type(fields, ""), structLine);
+}
+
+void firstFieldDeclaration(SemanticValue& list) {
+  list.fieldNames = new (newFromCurrentPool(sizeof(FieldNameCounts))) FieldNameCounts();
+  countFieldNames(*list.fieldNames, *list.typeList);
+}
+
+void nextFieldDeclaration(ParseContext& context, SemanticValue& list, TypeList* fields) {
+  // Each later field is compared with every field before it, by counting
+  // names instead of walking the list.
+  for (const TypeLine& field : *fields) {
+    const PoolString& name = field.type->getFieldName();
+    int32_t& earlier = (*list.fieldNames)[name];
+    for (int32_t i = 0; i < earlier; ++i) {
+      context.error(field.line, "duplicate field name in structure:", "struct", "%s", name.c_str());
+      context.recover();
+    }
+    ++earlier;
+    list.typeList->push_back(field);
+  }
+}
+
+void fieldDeclaration(ParseContext& context, const TypeSpec& type, TypeList* declarators) {
+  if (!declarators->empty()) {
+    if (context.checkVoid(type.line, (*declarators)[0].type->getFieldName(), type)) context.recover();
+  }
+  for (TypeLine& declarator : *declarators) {
+    Type* field = declarator.type;
+    field->setBasicType(type.basicType);
+    field->setNominalSize(type.size);
+    field->setMatrix(type.matrix);
+    if (field->isArray() && context.checkArrayOfArrays(type.line, type)) context.recover();
+    if (type.array) field->setArray(true, type.arraySize);
+    if (type.userDef) {
+      field->setStructure(type.userDef->getStructure());
+      field->setTypeName(type.userDef->getTypeName());
+    }
+  }
+}
+
+TypeList* newFieldList(const TypeLine& field) {
+  TypeList* list = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+  list->push_back(field);
+  return list;
+}
+
+TypeLine fieldDeclarator(ParseContext& context, SourceLocation line, const TokenValue& name) {
+  if (context.checkReservedName(line, *name.text)) context.recover();
+  Type* type = new Type(EBasicVoid, EPrecNone, EQualTemporary, 1);
+  type->setFieldName(*name.text);
+  return TypeLine{type, line};
+}
+
+TypeLine arrayFieldDeclarator(ParseContext& context, SourceLocation line, const TokenValue& name,
+                              SourceLocation bracketLine, TreeNode* size) {
+  TypeLine field = fieldDeclarator(context, line, name);
+  int32_t elementCount = 1;
+  if (context.checkArraySize(bracketLine, size ? size->asTyped() : nullptr, elementCount)) context.recover();
+  field.type->setArray(true, elementCount);
+  return field;
+}
+
+}  // namespace esslc

@@ -1,0 +1,278 @@
+#include "frontend/lexer.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "frontend/literal_conversion.h"
+#include "frontend/parse_context.h"
+#include "glsl_parser.h"
+#include "preprocessor/preprocessor.h"
+
+namespace esslc {
+
+namespace {
+
+struct WordEntry {
+  int token;         // 0 for a reserved word
+  bool setsTypeSeen;
+};
+
+const std::unordered_map<std::string_view, WordEntry>& wordTable() {
+  static const std::unordered_map<std::string_view, WordEntry> table = [] {
+    std::unordered_map<std::string_view, WordEntry> words;
+#define ESSLC_KEYWORD(text, token, sets) words.emplace(text, WordEntry{TOK_##token, sets});
+#include "frontend/keywords.def"
+#undef ESSLC_KEYWORD
+#define ESSLC_RESERVED_WORD(text) words.emplace(text, WordEntry{0, false});
+#include "frontend/reserved_words.def"
+#undef ESSLC_RESERVED_WORD
+    return words;
+  }();
+  return table;
+}
+
+struct Punctuation {
+  const char* text;
+  std::size_t length;
+  int token;
+};
+
+constexpr Punctuation kPunctuation[] = {
+#define ESSLC_PUNCTUATION(text, token) {text, sizeof(text) - 1, TOK_##token},
+#include "frontend/punctuation.def"
+#undef ESSLC_PUNCTUATION
+};
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordCharacter(char c) { return isLetter(c) || isDigit(c); }
+// Blanks other than the newline, which counts a line.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The preprocessor spells a character that is no token of the language (a
+// dollar sign, an at sign, a backtick, a backslash, a quote mark, a control
+// character) with this placeholder text. Scanned as ordinary text it would
+// become the three tokens "<", "undefined" and ">", which can even form a
+// valid expression, so the lexer treats the whole delivery as one unknown
+// character instead.
+constexpr std::string_view kUnknownCharacterText = "<undefined>";
+
+}  // namespace
+
+Lexer::Lexer(ParseContext& context) : context_(context) { buffer_[0] = '\0'; }
+
+void Lexer::beginInput() {
+  position_ = 0;
+  end_ = 0;
+  condition_ = StartCondition::Normal;
+  savedCondition_ = StartCondition::Normal;
+  context_.currentLocation = makeLocation(0, 1);
+  lastText_.clear();
+  context_.reachedEnd = false;
+}
+
+SourceLocation Lexer::location() const { return context_.currentLocation; }
+
+void Lexer::countLine() {
+  SourceLocation& location = context_.currentLocation;
+  location = makeLocation(locationString(location), (locationLine(location) + 1) & 0xFFFFu);
+}
+
+bool Lexer::refill() {
+  int length = fillBuffer(buffer_, kRefillRoom);
+  if (length <= 0 || length >= kRefillRoom) return false;
+  // One blank after every delivery keeps two deliveries from ever merging
+  // into one token.
+  buffer_[length] = ' ';
+  position_ = 0;
+  end_ = static_cast<std::size_t>(length) + 1;
+  return true;
+}
+
+void Lexer::noteText(std::size_t start, std::size_t length) { lastText_.assign(buffer_ + start, length); }
+
+int Lexer::nextToken(TokenValue& value) {
+  value = TokenValue{};
+  for (;;) {
+    if (atEnd()) {
+      if (!refill()) {
+        context_.reachedEnd = true;
+        value.line = location();
+        return 0;
+      }
+      std::string_view delivered(buffer_, end_ - 1);
+      if (delivered == kUnknownCharacterText) {
+        value.line = location();
+        return unknownCharacter(delivered.size());
+      }
+    }
+    value.line = location();
+    int token = kNoToken;
+    switch (condition_) {
+      case StartCondition::Normal:
+        token = scanNormal(value);
+        break;
+      case StartCondition::InComment:
+        token = scanInComment();
+        break;
+      case StartCondition::AfterDot:
+        token = scanAfterDot(value);
+        break;
+    }
+    if (token != kNoToken) return token;
+  }
+}
+
+int Lexer::scanInComment() {
+  while (!atEnd()) {
+    char c = buffer_[position_];
+    if (c == '*' && position_ + 1 < end_ && buffer_[position_ + 1] == '/') {
+      position_ += 2;
+      condition_ = savedCondition_;
+      return kNoToken;
+    }
+    if (c == '\n') countLine();
+    ++position_;
+  }
+  return kNoToken;
+}
+
+int Lexer::scanNormal(TokenValue& value) {
+  char c = buffer_[position_];
+  if (isBlank(c)) {
+    ++position_;
+    return kNoToken;
+  }
+  if (c == '\n') {
+    countLine();
+    ++position_;
+    return kNoToken;
+  }
+  if (c == '/' && position_ + 1 < end_ && buffer_[position_ + 1] == '/') {
+    while (!atEnd() && buffer_[position_] != '\n') ++position_;
+    return kNoToken;
+  }
+  if (c == '/' && position_ + 1 < end_ && buffer_[position_ + 1] == '*') {
+    position_ += 2;
+    savedCondition_ = condition_;
+    condition_ = StartCondition::InComment;
+    return kNoToken;
+  }
+  if (isLetter(c)) return scanWord(value);
+  if (isDigit(c) || (c == '.' && position_ + 1 < end_ && isDigit(buffer_[position_ + 1]))) return scanNumber(value);
+  return scanPunctuation(value);
+}
+
+int Lexer::scanAfterDot(TokenValue& value) {
+  char c = buffer_[position_];
+  if (isBlank(c)) {
+    ++position_;
+    return kNoToken;
+  }
+  if (!isLetter(c)) return unknownCharacter(1);
+  std::size_t start = position_;
+  while (!atEnd() && isWordCharacter(buffer_[position_])) ++position_;
+  noteText(start, position_ - start);
+  condition_ = StartCondition::Normal;
+  value.text = newPoolString(lastText_.c_str());
+  return TOK_FIELD_SELECTION;
+}
+
+int Lexer::scanWord(TokenValue& value) {
+  std::size_t start = position_;
+  while (!atEnd() && isWordCharacter(buffer_[position_])) ++position_;
+  noteText(start, position_ - start);
+
+  if (lastText_ == "true" || lastText_ == "false") {
+    value.boolValue = lastText_ == "true";
+    return TOK_BOOLCONSTANT;
+  }
+  auto word = wordTable().find(lastText_);
+  if (word != wordTable().end()) {
+    if (word->second.token == 0) return errorEndingInput("Illegal use of reserved word");
+    if (word->second.setsTypeSeen) context_.typeSeen = true;
+    return word->second.token;
+  }
+
+  value.text = newPoolString(lastText_.c_str());
+  value.symbol = context_.symbolTable.find(lastText_);
+  // A structure's name is a type only where no type has been seen yet in this
+  // declaration: in "S a, S;" the second S is a new variable's name.
+  if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&
+      static_cast<Variable*>(value.symbol)->declaresType()) {
+    context_.typeSeen = true;
+    return TOK_TYPE_NAME;
+  }
+  return TOK_IDENTIFIER;
+}
+
+int Lexer::scanNumber(TokenValue& value) {
+  const char* text = buffer_ + position_;
+  std::size_t room = end_ - position_;
+  NumberMatch match = matchNumber(text, room);
+  noteText(position_, match.length);
+  position_ += match.length;
+  switch (match.kind) {
+    case NumberKind::Integer:
+      value.intValue = integerLiteralValue(lastText_);
+      return TOK_INTCONSTANT;
+    case NumberKind::Float:
+      value.floatValue = narrowToFloat(TextAsDouble(lastText_.c_str()));
+      return TOK_FLOATCONSTANT;
+    case NumberKind::InvalidOctal:
+      return errorEndingInput("Invalid Octal number.");
+  }
+  return 0;
+}
+
+int Lexer::scanPunctuation(TokenValue&) {
+  for (const Punctuation& punctuation : kPunctuation) {
+    if (position_ + punctuation.length > end_) continue;
+    if (std::memcmp(buffer_ + position_, punctuation.text, punctuation.length) != 0) continue;
+    noteText(position_, punctuation.length);
+    position_ += punctuation.length;
+    switch (punctuation.token) {
+      case TOK_SEMICOLON:
+      case TOK_LEFT_BRACE:
+      case TOK_EQUAL:
+        context_.typeSeen = false;
+        break;
+      case TOK_LEFT_PAREN:
+        context_.typeSeen = false;
+        context_.inParentheses = true;
+        break;
+      case TOK_RIGHT_PAREN:
+        context_.inParentheses = false;
+        break;
+      case TOK_COMMA:
+        if (context_.inParentheses) context_.typeSeen = false;
+        break;
+      case TOK_DOT:
+        condition_ = StartCondition::AfterDot;
+        break;
+      default:
+        break;
+    }
+    return punctuation.token;
+  }
+  return unknownCharacter(1);
+}
+
+// A character no rule takes ends the input. It is an error, not a warning:
+// the text after it would otherwise be dropped while the compile succeeds.
+int Lexer::unknownCharacter(std::size_t length) {
+  noteText(position_, length);
+  position_ += length;
+  return errorEndingInput("Unknown char");
+}
+
+int Lexer::errorEndingInput(const char* reason) {
+  context_.error(location(), reason, lastText_.c_str(), "");
+  context_.recover();
+  return 0;
+}
+
+int nextToken(TokenValue* value, Lexer* scanner) { return scanner->nextToken(*value); }
+
+}  // namespace esslc
