@@ -36,6 +36,13 @@ const char* dumpText(Operator op, DumpShape shape) {
   return (entry.shapes & shape) != 0 ? entry.text : nullptr;
 }
 
+// The dump stops once it has written this much. Real shaders dump to far less
+// (a megabyte of source gives some tens of megabytes); only pathologically
+// deep trees, whose indentation grows quadratically, get near it.
+constexpr std::size_t kMaxDumpSize = std::size_t{64} << 20;
+
+const char* const kCutShortWarning = "tree dump cut short: the dump of this tree is too large";
+
 }  // namespace
 
 std::string formatDumpFloat(float value) {
@@ -51,12 +58,17 @@ std::string formatDumpFloat(float value) {
   return std::string(buffer, result.ptr);
 }
 
-TreeDumper::TreeDumper(InfoText& info) : info_(info) {
+TreeDumper::TreeDumper(InfoText& info) : info_(info), startSize_(info.size()) {
   preVisit = true;
   inVisit = false;
   // Only selections and loops act in the post-visit: it closes their labels.
   postVisit = true;
   rightToLeft = false;
+}
+
+bool TreeDumper::stopped() {
+  if (!cutShort_ && info_.size() - startSize_ > kMaxDumpSize) cutShort_ = true;
+  return cutShort_;
 }
 
 void TreeDumper::lineStart(const TreeNode* node) { lineStart(node, depth); }
@@ -88,22 +100,25 @@ void TreeDumper::writeLabelsBefore(const TreeNode* node) {
 
 void TreeDumper::closeLabelFrame() {
   LabelFrame& frame = frames_.back();
+  if (cutShort_) frame.next = 3;
   for (; frame.next < 3; ++frame.next) writeSlotLabel(frame, frame.slots[frame.next]);
   frames_.pop_back();
 }
 
 void TreeDumper::visitSymbol(SymbolNode* node) {
+  if (stopped()) return;
   writeLabelsBefore(node);
   lineStart(node);
   info_ << "'" << node->getName() << "' (" << node->getType().completeDescription() << ")\n";
 }
 
 void TreeDumper::visitConstantUnion(ConstantNode* node) {
+  if (stopped()) return;
   writeLabelsBefore(node);
   const ConstantUnion* cells = node->getValues();
   if (cells == nullptr) return;
   int32_t count = node->getType().objectSize();
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < count && !stopped(); ++i) {
     lineStart(node);
     const ConstantUnion& cell = cells[i];
     switch (cell.getType()) {
@@ -125,6 +140,7 @@ void TreeDumper::visitConstantUnion(ConstantNode* node) {
 
 bool TreeDumper::visitBinary(VisitPhase phase, BinaryNode* node) {
   if (phase != VisitPre) return true;
+  if (stopped()) return false;
   writeLabelsBefore(node);
   lineStart(node);
   const char* text = dumpText(node->getOp(), DUMP_BINARY);
@@ -136,6 +152,7 @@ bool TreeDumper::visitBinary(VisitPhase phase, BinaryNode* node) {
 
 bool TreeDumper::visitUnary(VisitPhase phase, UnaryNode* node) {
   if (phase != VisitPre) return true;
+  if (stopped()) return false;
   writeLabelsBefore(node);
   lineStart(node);
   const char* text = dumpText(node->getOp(), DUMP_UNARY);
@@ -152,6 +169,7 @@ bool TreeDumper::visitUnary(VisitPhase phase, UnaryNode* node) {
 
 bool TreeDumper::visitAggregate(VisitPhase phase, AggregateNode* node) {
   if (phase != VisitPre) return true;
+  if (stopped()) return false;
   writeLabelsBefore(node);
   Operator op = node->getOp();
   if (op == EOpNull) {
@@ -196,6 +214,7 @@ bool TreeDumper::visitSelection(VisitPhase phase, SelectionNode* node) {
     return true;
   }
   if (phase != VisitPre) return true;
+  if (stopped()) return false;
   writeLabelsBefore(node);
   lineStart(node);
   info_ << "Test condition and select";
@@ -216,6 +235,7 @@ bool TreeDumper::visitLoop(VisitPhase phase, LoopNode* node) {
     return true;
   }
   if (phase != VisitPre) return true;
+  if (stopped()) return false;
   writeLabelsBefore(node);
   lineStart(node);
   info_ << "Loop with condition ";
@@ -233,6 +253,7 @@ bool TreeDumper::visitLoop(VisitPhase phase, LoopNode* node) {
 
 bool TreeDumper::visitBranch(VisitPhase phase, BranchNode* node) {
   if (phase != VisitPre) return true;
+  if (stopped()) return false;
   writeLabelsBefore(node);
   lineStart(node);
   switch (node->getOp()) {
@@ -251,6 +272,7 @@ void dumpTree(TreeNode* root, InfoText& info) {
   if (root == nullptr) return;
   TreeDumper dumper(info);
   root->traverse(&dumper);
+  if (dumper.cutShort()) info.message(EMsgWarning, kCutShortWarning);
 }
 
 }  // namespace esslc

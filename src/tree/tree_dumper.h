@@ -16,10 +16,15 @@
 // each label when the walk reaches the child it introduces, or at the node's
 // post-visit for children that are absent.
 //
+// Indentation grows with depth, so a deep tree (a chain of 100000 additions
+// is only a few hundred kilobytes of source) would dump quadratically many
+// bytes; the dump therefore stops at a size limit and says so.
+//
 // Floats are formatted without printf so that the process locale (a host may
 // set a decimal comma) never changes the text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "runtime/info_sink.h"
@@ -44,6 +49,9 @@ class TreeDumper : public TreeVisitor {
   bool visitLoop(VisitPhase phase, LoopNode* node) override;
   bool visitBranch(VisitPhase phase, BranchNode* node) override;
 
+  // True once the dump reached its size limit and stopped writing.
+  bool cutShort() const { return cutShort_; }
+
  private:
   // One child slot of a selection or loop: the label written before the child,
   // or the one written in its place when it is absent (null: none).
@@ -67,15 +75,21 @@ class TreeDumper : public TreeVisitor {
   // The owner's post-visit: labels of the remaining (absent) children.
   void closeLabelFrame();
 
+  // Latches cutShort_ once the dump has grown past its limit.
+  bool stopped();
+
   void lineStart(const TreeNode* node);
   void lineStart(const TreeNode* node, int32_t atDepth);
   void typeText(const TypedNode* node);
 
   InfoText& info_;
+  std::size_t startSize_;
+  bool cutShort_ = false;
   PoolVector<LabelFrame> frames_;
 };
 
-// Appends the dump of root to info; nothing when root is null.
+// Appends the dump of root to info; nothing when root is null. A dump cut
+// short at the size limit ends with a warning line.
 void dumpTree(TreeNode* root, InfoText& info);
 
 // A float constant as the dump writes it: integral values in fixed notation

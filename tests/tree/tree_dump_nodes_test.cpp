@@ -346,5 +346,21 @@ TEST_F(TreeDumpTest, DeeplyNestedLoopsDumpWithoutRecursion) {
   }());
 }
 
+TEST_F(TreeDumpTest, QuadraticallyLargeDumpIsCutShortWithAWarning) {
+  // x + x + ... + x parses into a left-deep chain; its indentation alone
+  // would be some hundreds of megabytes.
+  TreeNode* chain = floatSymbol("x");
+  for (int i = 0; i < 20000; ++i) chain = binary(EOpAdd, chain, floatSymbol("x"));
+  InfoText info;
+  info << "earlier log text\n";
+  dumpTree(chain, info);
+  const std::string& text = info.str();
+  EXPECT_LT(text.size(), size_t{80} << 20);
+  EXPECT_EQ(0u, text.find("earlier log text\n0:1: add (float)\n0:1:   add (float)\n"));
+  const std::string warning = "WARNING: tree dump cut short: the dump of this tree is too large\n";
+  ASSERT_GE(text.size(), warning.size());
+  EXPECT_EQ(warning, text.substr(text.size() - warning.size()));
+}
+
 }  // namespace
 }  // namespace esslc
