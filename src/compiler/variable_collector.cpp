@@ -76,7 +76,7 @@ bool VariableCollector::visitAggregate(VisitPhase, AggregateNode* node) {
   if (node->getOp() != EOpDeclaration) return false;
   const auto& children = node->getChildren();
   if (children.empty()) return false;
-  TypedNode* first = children[0]->asTyped();
+  TypedNode* first = children[0] != nullptr ? children[0]->asTyped() : nullptr;
   if (first == nullptr) return false;
   VariableInfoList* list = nullptr;
   switch (first->getQualifier()) {
@@ -87,7 +87,7 @@ bool VariableCollector::visitAggregate(VisitPhase, AggregateNode* node) {
   for (TreeNode* child : children) {
     // Attribute and uniform declarations have no initialisers: each child
     // is the declared symbol.
-    SymbolNode* symbol = child->asSymbol();
+    SymbolNode* symbol = child != nullptr ? child->asSymbol() : nullptr;
     if (symbol == nullptr) continue;
     collectVariable(symbol->getType(), std::string(symbol->getName().c_str()), *list);
   }

@@ -25,6 +25,11 @@ bool isRelationalOperator(Operator op) {
   }
 }
 
+// Null-tolerant queries: a malformed tree with a missing operand is judged as
+// if the operand were of the wrong kind, never dereferenced.
+SymbolNode* symbolOf(TreeNode* node) { return node != nullptr ? node->asSymbol() : nullptr; }
+bool isConstant(TreeNode* node) { return node != nullptr && node->asConstant() != nullptr; }
+
 bool isIntScalar(const Type& type) {
   return type.getBasicType() == EBasicInt && type.getNominalSize() == 1 && !type.isMatrix();
 }
@@ -144,12 +149,13 @@ bool LimitationsValidator::validateForLoopInit(LoopNode* loop, int32_t* indexId)
     reportLimitation(declaration->getLine(), "Invalid init declaration", "for");
     return false;
   }
-  BinaryNode* initialization = declaration->getChildren()[0]->asBinary();
+  TreeNode* declarator = declaration->getChildren()[0];
+  BinaryNode* initialization = declarator != nullptr ? declarator->asBinary() : nullptr;
   if (initialization == nullptr || initialization->getOp() != EOpInitialize) {
     reportLimitation(declaration->getLine(), "Invalid init declaration", "for");
     return false;
   }
-  SymbolNode* symbol = initialization->getLeft()->asSymbol();
+  SymbolNode* symbol = symbolOf(initialization->getLeft());
   if (symbol == nullptr) {
     reportLimitation(initialization->getLine(), "Invalid init declaration", "for");
     return false;
@@ -159,7 +165,7 @@ bool LimitationsValidator::validateForLoopInit(LoopNode* loop, int32_t* indexId)
     reportLimitation(symbol->getLine(), "Invalid type for loop index", basicTypeText(basicType));
     return false;
   }
-  if (initialization->getRight()->asConstant() == nullptr) {
+  if (!isConstant(initialization->getRight())) {
     reportLimitation(initialization->getLine(), "Loop index cannot be initialized with non-constant expression",
                      symbol->getName().c_str());
     return false;
@@ -186,7 +192,7 @@ bool LimitationsValidator::validateForLoopCondition(LoopNode* loop, int32_t inde
     reportLimitation(loop->getLine(), "Invalid condition", "for");
     return false;
   }
-  SymbolNode* symbol = comparison->getLeft()->asSymbol();
+  SymbolNode* symbol = symbolOf(comparison->getLeft());
   if (symbol == nullptr) {
     reportLimitation(comparison->getLine(), "Invalid condition", "for");
     return false;
@@ -197,7 +203,7 @@ bool LimitationsValidator::validateForLoopCondition(LoopNode* loop, int32_t inde
   if (!isRelationalOperator(comparison->getOp())) {
     reportLimitation(comparison->getLine(), "Invalid relational operator", operatorSpelling(comparison->getOp()));
   }
-  if (comparison->getRight()->asConstant() == nullptr) {
+  if (!isConstant(comparison->getRight())) {
     reportLimitation(comparison->getLine(), "Loop index cannot be compared with non-constant expression",
                      symbol->getName().c_str());
     return false;
@@ -225,7 +231,7 @@ bool LimitationsValidator::validateForLoopExpression(LoopNode* loop, int32_t ind
     reportLimitation(expression->getLine(), "Invalid expression", "for");
     return false;
   }
-  SymbolNode* symbol = operand->asSymbol();
+  SymbolNode* symbol = symbolOf(operand);
   if (symbol == nullptr) {
     reportLimitation(expression->getLine(), "Invalid expression", "for");
     return false;
@@ -233,7 +239,7 @@ bool LimitationsValidator::validateForLoopExpression(LoopNode* loop, int32_t ind
   if (!isExpectedLoopIndex(symbol, indexId)) return false;
   if (isIncrementOrDecrement(op)) return true;
   if (binary != nullptr && (op == EOpAddInto || op == EOpSubtractInto)) {
-    if (binary->getRight()->asConstant() != nullptr) return true;
+    if (isConstant(binary->getRight())) return true;
     reportLimitation(expression->getLine(), "Loop index cannot be modified by non-constant expression",
                      symbol->getName().c_str());
     return false;
@@ -243,8 +249,8 @@ bool LimitationsValidator::validateForLoopExpression(LoopNode* loop, int32_t ind
 }
 
 void LimitationsValidator::checkIndexModification(OperatorNode* node, TreeNode* operand) {
-  if (loopStack_.empty() || !node->modifiesOperand() || operand == nullptr) return;
-  SymbolNode* symbol = operand->asSymbol();
+  if (loopStack_.empty() || !node->modifiesOperand()) return;
+  SymbolNode* symbol = symbolOf(operand);
   if (symbol == nullptr || !isLoopIndex(symbol)) return;
   reportLimitation(node->getLine(), "Loop index cannot be statically assigned to within the body of the loop",
                    symbol->getName().c_str());
@@ -257,7 +263,7 @@ void LimitationsValidator::checkFunctionCall(AggregateNode* call) {
   const auto& arguments = call->getChildren();
   PoolVector<size_t> indexArguments;
   for (size_t i = 0; i < arguments.size(); ++i) {
-    SymbolNode* symbol = arguments[i]->asSymbol();
+    SymbolNode* symbol = symbolOf(arguments[i]);
     if (symbol != nullptr && isLoopIndex(symbol)) indexArguments.push_back(i);
   }
   if (indexArguments.empty()) return;
@@ -268,21 +274,21 @@ void LimitationsValidator::checkFunctionCall(AggregateNode* call) {
     if (position >= function->getParameterCount()) continue;
     Qualifier qualifier = function->getParameter(position).type->getQualifier();
     if (qualifier != EQualOut && qualifier != EQualInOut) continue;
-    SymbolNode* argument = arguments[position]->asSymbol();
+    SymbolNode* argument = symbolOf(arguments[position]);
     reportLimitation(argument->getLine(), "Loop index cannot be used as argument to a function out or inout parameter",
                      argument->getName().c_str());
   }
 }
 
 void LimitationsValidator::checkIndexing(BinaryNode* node) {
-  TypedNode* index = node->getRight()->asTyped();
+  TypedNode* index = node->getRight() != nullptr ? node->getRight()->asTyped() : nullptr;
   if (index == nullptr) return;
   if (!isIntScalar(index->getType())) {
     reportLimitation(index->getLine(), "Index expression must have integral type",
                      index->getType().completeDescription());
   }
   // Vertex shaders may index uniform arrays with any expression.
-  TypedNode* indexed = node->getLeft()->asTyped();
+  TypedNode* indexed = node->getLeft() != nullptr ? node->getLeft()->asTyped() : nullptr;
   bool indexedIsUniform = indexed != nullptr && indexed->getQualifier() == EQualUniform;
   if (shaderKind_ == GL_VERTEX_SHADER && indexedIsUniform) return;
   ConstIndexChecker checker(loopStack_);
