@@ -62,8 +62,8 @@ locale_t ClassicLocale() {
 int ScanHexadecimal(InputSource* in, PreTokenValue* value, NumberText& text) {
   int ch = in->getch();
   if (!IsHexDigit(ch)) {
-    ReportError("HEX CONSTANT INVALID");
     in->ungetch(ch);
+    ReportError("HEX CONSTANT INVALID");
     text.finish();
     value->intValue = 0;
     return TOKEN_INT_CONST;
@@ -170,6 +170,7 @@ int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
     text.append(ch);
     for (ch = in->getch(); IsDigit(ch); ch = in->getch()) text.append(ch);
   }
+  bool exponentInvalid = false;
   if (ch == 'e' || ch == 'E') {
     text.append(ch);
     ch = in->getch();
@@ -177,13 +178,13 @@ int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
       text.append(ch);
       ch = in->getch();
     }
-    if (!IsDigit(ch)) {
-      ReportError("EXPONENT INVALID");
-    } else {
-      for (; IsDigit(ch); ch = in->getch()) text.append(ch);
-    }
+    exponentInvalid = !IsDigit(ch);
+    for (; IsDigit(ch); ch = in->getch()) text.append(ch);
   }
+  // Messages come once the stopping character is back, so a newline that
+  // stopped the number does not count yet.
   in->ungetch(ch);
+  if (exponentInvalid) ReportError("EXPONENT INVALID");
   text.finish();
   bool overflow = false;
   value->floatValue = NarrowToFloat(TextAsDouble(value->text), &overflow);

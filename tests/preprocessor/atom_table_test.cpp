@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "preprocessor/atom_table.h"
+
+namespace esslc {
+namespace {
+
+class AtomTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InitAtoms(&table, 0)); }
+  void TearDown() override { FreeAtoms(&table); }
+  AtomTable table;
+};
+
+TEST_F(AtomTableTest, DescribesValuesThatNameNoAtom) {
+  EXPECT_STREQ(GetAtomString(&table, 0), "<null atom>");
+  EXPECT_STREQ(GetAtomString(&table, -1), "<EOF>");
+  EXPECT_STREQ(GetAtomString(&table, table.nextAtom), "<invalid atom>");
+  EXPECT_STREQ(GetAtomString(&table, -7), "<invalid atom>");
+}
+
+TEST_F(AtomTableTest, FixedAtomsSpellTheirTokens) {
+  EXPECT_EQ(table.nextAtom, 290);
+  EXPECT_STREQ(GetAtomString(&table, 289), "<*** end fixed atoms ***>");
+  EXPECT_STREQ(AtomText(&table, '#'), "#");
+  EXPECT_STREQ(AtomText(&table, 257), "&&");
+  EXPECT_STREQ(AtomText(&table, 276), "||");
+  EXPECT_STREQ(AtomText(&table, 283), "|=");
+  EXPECT_STREQ(AtomText(&table, 288), "%>");
+  EXPECT_STREQ(AtomText(&table, 270), "<ident>");
+  // Codes without a token of their own spell the text of atom 0.
+  EXPECT_STREQ(AtomText(&table, 266), "<undefined>");
+  EXPECT_STREQ(AtomText(&table, 258), "<undefined>");
+  EXPECT_STREQ(AtomText(&table, '$'), "<undefined>");
+  EXPECT_EQ(InternString(&table, "<<="), 281);
+}
+
+TEST_F(AtomTableTest, NewTextsGetAtomsInOrderOfFirstInterning) {
+  EXPECT_EQ(InternString(&table, "define"), 290);
+  EXPECT_EQ(InternString(&table, "undef"), 291);
+  EXPECT_EQ(InternString(&table, "define"), 290);
+  EXPECT_STREQ(GetAtomString(&table, 291), "undef");
+}
+
+TEST_F(AtomTableTest, ReversesBitsIntoTwentyBits) {
+  EXPECT_EQ(ReversedAtom(&table, 1), 0x80000);
+  EXPECT_EQ(ReversedAtom(&table, 2), 0x40000);
+  EXPECT_EQ(ReversedAtom(&table, 3), 0xC0000);
+  EXPECT_EQ(ReversedAtom(&table, 0), 0);
+  EXPECT_EQ(ReversedAtom(&table, table.nextAtom), 0);
+  EXPECT_EQ(ReverseAtomBits(0x100000), 1);  // 21 bits: reversed in their own width
+}
+
+TEST_F(AtomTableTest, RebuildKeepsEveryAtom) {
+  std::vector<int> atoms;
+  for (int i = 0; i < 20000; ++i) atoms.push_back(InternString(&table, ("name" + std::to_string(i)).c_str()));
+  EXPECT_GT(table.hashSize, 2047);
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_EQ(atoms[i], 290 + i);
+    ASSERT_STREQ(GetAtomString(&table, atoms[i]), ("name" + std::to_string(i)).c_str());
+    ASSERT_EQ(InternString(&table, ("name" + std::to_string(i)).c_str()), atoms[i]);
+  }
+  EXPECT_EQ(InternString(&table, "&&"), 257);
+}
+
+TEST_F(AtomTableTest, SmallTableGrowsWithoutLosingTexts) {
+  FreeAtoms(&table);
+  ASSERT_TRUE(InitAtoms(&table, 61));
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(InternString(&table, ("t" + std::to_string(i)).c_str()), 290 + i);
+  for (int i = 0; i < 500; ++i) ASSERT_STREQ(AtomText(&table, 290 + i), ("t" + std::to_string(i)).c_str());
+}
+
+}  // namespace
+}  // namespace esslc

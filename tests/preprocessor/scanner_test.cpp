@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "case_table.h"
+#include "preprocessor/preprocessor.h"
+
+namespace esslc::testing {
+namespace {
+
+class ScannerCases : public ::testing::TestWithParam<Case> {};
+TEST_P(ScannerCases, HandsOverTextAndReports) { ExpectCase(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ScannerCases, ::testing::Values(
+    Case{"0x1F 017 0 00 42", "0x1F 017 0 00 42", ""},
+    Case{"0x", "0x", "ERROR: 0:1: HEX CONSTANT INVALID\n"},
+    Case{"0xFFFFFFFF", "0xFFFFFFFF", ""},
+    Case{"0x123456789", "0x12345678", "ERROR: 0:1: HEX CONSTANT OVERFLOW\n"},
+    Case{"037777777777 0777777777777", "037777777777 07777777777", "ERROR: 0:1: OCT CONSTANT OVERFLOW\n"},
+    Case{"2147483647", "2147483647", ""},
+    Case{"4294967295", "4294967295", "ERROR: 0:1: INTEGER CONSTANT OVERFLOW\n"},
+    Case{"1e3 1. .5 1.5e+3 1.e5 017.5", "1e3 1. .5 1.5e+3 1.e5 017.5", ""},
+    Case{"1e", "1e", "ERROR: 0:1: EXPONENT INVALID\n"},
+    Case{"1e+;", "1e+ ;", "ERROR: 0:1: EXPONENT INVALID\n"},
+    Case{"1e39", "1e39", "ERROR: 0:1: FLOAT CONSTANT OVERFLOW\n"},
+    Case{"3f 2h 5x 1.0f", "3 f 2 h 5 x 1.0 f", ""},
+    // Octal digits stop at 8; the rest is a second number.
+    Case{"08 0789", "08 07 89", ""},
+    Case{".e5", ". e5", ""}));
+
+INSTANTIATE_TEST_SUITE_P(Operators, ScannerCases, ::testing::Values(
+    Case{"a<<=b>>=c&&d||e^^f", "a <<= b >>= c && d || e ^^ f", ""},
+    Case{"+= -= *= /= %= &= |= ^= ++ -- == != <= >=", "+= -= *= /= %= &= |= ^= ++ -- == != <= >=", ""},
+    Case{"<% %> <: :> < > ! ~ ? ; , ( ) [ ] { }", "<% %> <: :> < > ! ~ ? ; , ( ) [ ] { }", ""},
+    // A character that is no token is handed over as its atom's text.
+    Case{"a $ b", "a <undefined> b", ""},
+    Case{"\"str\" x", "<string-const> x", ""},
+    Case{"\"open\nx", "<undefined> x", "ERROR: 0:2: EOL IN STRING\n"},
+    Case{"\"a\\b\" x",
+         "", "ERROR: 0:1: The line continuation character (\\) is not part of the OpenGL ES Shading Language\n"},
+    Case{"a \xC3\xA9 b", "a", "ERROR: 0:1: preprocessor encountered non-ASCII character in shader source\n"},
+    // 0xFF reads as a character, never as the end of the input.
+    Case{"a \xFF b", "a", "ERROR: 0:1: preprocessor encountered non-ASCII character in shader source\n"}));
+
+INSTANTIATE_TEST_SUITE_P(CommentsAndDots, ScannerCases, ::testing::Values(
+    Case{"a/**/b /* x */ c // rest\nd", "a b c d", ""},
+    // A comment over several lines reads as a newline, so "#" may follow it.
+    Case{"a /* one\ntwo\nthree */ #define X 1\nX", "a 1", ""},
+    Case{"/* one\ntwo */\n#define X 1\nX", "1", ""},
+    Case{"a /* open", "a", "ERROR: 0:1: EOF IN COMMENT\n"},
+    Case{"a..b", "a", "ERROR: 0:1: unexpected '..': the rest of the shader source is ignored\n"},
+    Case{"void main() {}\n.. int junk;", "void main ( ) { }",
+         "ERROR: 0:2: unexpected '..': the rest of the shader source is ignored\n"},
+    Case{"1..2", "1. .2", ""},
+    Case{"a # b", "a", "ERROR: 0:1: preprocessor command must not be preceded by any other statement in that line\n"}));
+
+TEST(Scanner, CountsLinesOverComments) {
+  PreprocessResult r = Preprocess("a\n/* x\n y */ b // c\n\n  d");
+  EXPECT_EQ(r.text(), "a b d");
+  EXPECT_EQ(r.tokenLocations, (std::vector<std::string>{"0:1", "0:3", "0:5"})) << r.log();
+}
+
+TEST(Scanner, SecondStringStartsAtLineOneOfStringOne) {
+  PreprocessResult r = Preprocess(std::vector<std::string>{"a\nb\n", "", "c 0x"});
+  EXPECT_EQ(r.text(), "a b c 0x");
+  EXPECT_EQ(r.tokenLocations, (std::vector<std::string>{"0:1", "0:2", "2:1", "2:1"}));
+  EXPECT_EQ(r.log(), "ERROR: 2:1: HEX CONSTANT INVALID\n");
+}
+
+TEST(Scanner, StringsAreReadAsOneText) {
+  PreprocessResult r = Preprocess(std::vector<std::string>{"ab", "cd"});
+  EXPECT_EQ(r.text(), "abcd") << r.log();
+}
+
+TEST(Scanner, HonoursLengthsWhenGiven) {
+  const char* strings[] = {"abc junk", "def"};
+  int lengths[] = {3, -1};
+  RecordingServices services;
+  ASSERT_TRUE(SetUpPreprocessor());
+  StartStrings(2, strings, lengths, &services);
+  char buffer[64];
+  std::string text;
+  for (int n = fillBuffer(buffer, sizeof buffer); n > 0; n = fillBuffer(buffer, sizeof buffer)) {
+    text += std::string(buffer, n) + "|";
+  }
+  TearDownPreprocessor();
+  EXPECT_EQ(text, "abcdef|");
+}
+
+TEST(Scanner, LongTextsKeepTheirFirst127Characters) {
+  std::string identifier(200, 'a');
+  std::string digits(200, '7');
+  std::string literal = "\"" + std::string(600, 's') + "\"";
+  PreprocessResult r = Preprocess(identifier + " " + digits + " 1." + digits + " " + literal + " end");
+  ASSERT_EQ(r.tokens.size(), 5u) << r.log();
+  EXPECT_EQ(r.tokens[0], std::string(127, 'a'));
+  EXPECT_EQ(r.tokens[1], std::string(127, '7'));
+  EXPECT_EQ(r.tokens[2], "1." + std::string(125, '7'));
+  EXPECT_EQ(r.tokens[3], "<string-const>");
+  EXPECT_EQ(r.log(),
+            "ERROR: 0:1: BUFFER OVERFLOW\n"
+            "ERROR: 0:1: BUFFER OVERFLOW\n"
+            "ERROR: 0:1: INTEGER CONSTANT OVERFLOW\n"
+            "ERROR: 0:1: BUFFER OVERFLOW\n"
+            "ERROR: 0:1: BUFFER OVERFLOW\n");
+}
+
+TEST(Scanner, LongHexAndOctalTextsStayBounded) {
+  std::string hex = "0x" + std::string(300, '0') + "1";
+  std::string octal = "0" + std::string(300, '0') + "1";
+  PreprocessResult r = Preprocess(hex + " " + octal);
+  ASSERT_EQ(r.tokens.size(), 2u) << r.log();
+  EXPECT_EQ(r.tokens[0].size(), 127u);
+  EXPECT_EQ(r.tokens[1].size(), 127u);
+  EXPECT_EQ(r.log(), "ERROR: 0:1: HEX CONSTANT OVERFLOW\nERROR: 0:1: OCT CONSTANT OVERFLOW\n");
+}
+
+// Finds or makes a locale whose decimal separator is a comma.
+bool UseCommaDecimalLocale() {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+    if (std::setlocale(LC_ALL, name)) return true;
+  }
+  if (std::system("localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1") == 0) {
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  }
+  return false;
+}
+
+TEST(Scanner, TextAsDoubleIgnoresTheProcessLocale) {
+  if (!UseCommaDecimalLocale()) GTEST_SKIP() << "no comma-decimal locale (de_DE) is installed or can be made";
+  ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+  EXPECT_EQ(TextAsDouble("1.5"), 1.5);
+  EXPECT_EQ(TextAsDouble(".25e2"), 25.0);
+  EXPECT_EQ(TextAsDouble("3"), 3.0);
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace esslc::testing
