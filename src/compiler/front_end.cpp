@@ -1,5 +1,7 @@
 #include "compiler/front_end.h"
 
+#include "frontend/parse_strings.h"
+
 namespace esslc {
 
 FrontEnd::FrontEnd(SymbolTable& table, const ExtensionBehavior& extensions, int shaderKind, ShaderSpec spec,
@@ -11,9 +13,9 @@ FrontEnd::FrontEnd(SymbolTable& table, const ExtensionBehavior& extensions, int 
 // The cell would otherwise point at a destroyed context until the next parse.
 FrontEnd::~FrontEnd() { setCurrentParseContext(nullptr); }
 
-// Until the parser's entry point exists every parse "succeeds" without a
-// tree: the built-ins load (empty) and every compile fails for want of a root.
-bool FrontEnd::parse(const char* const*, const int*, int) { return true; }
+bool FrontEnd::parse(const char* const* strings, const int* lengths, int count) {
+  return parseStrings(count, strings, lengths, context_) == 0;
+}
 
 void FrontEnd::removeTree() {
   if (context_.treeRoot == nullptr) return;
