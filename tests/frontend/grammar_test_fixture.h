@@ -27,6 +27,14 @@ struct ParseOutcome {
   std::string tree;
 };
 
+// One source with the exact info log it must give.
+struct GrammarCase {
+  const char* name;
+  const char* source;
+  const char* log;
+  int kind = GL_FRAGMENT_SHADER;
+};
+
 class GrammarTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,0 +1,195 @@
+// The lexer over preprocessed text: literals, keywords and reserved words,
+// type names, field selections and the characters that end the input.
+#include <clocale>
+#include <cmath>
+#include <cstring>
+
+#include "glsl_parser.h"
+#include "grammar_test_fixture.h"
+#include "frontend/lexer.h"
+#include "preprocessor/preprocessor.h"
+
+namespace esslc {
+namespace {
+
+struct Scanned {
+  int kind;
+  TokenValue value;
+  std::string text;  // identifier or field text
+};
+
+class LexerTest : public GrammarTest {
+ protected:
+  // Every token of source up to the end of the input.
+  std::vector<Scanned> scan(const std::string& source) {
+    parse("");  // builds a fresh context; its empty parse leaves it ready
+    sinkText_.clear();
+    ParseContext& parseContext = context();
+    parseContext.infoSink.info.clear();
+    EXPECT_TRUE(SetUpPreprocessor());
+    Lexer lexer(parseContext);
+    parseContext.scanner = &lexer;
+    lexer.beginInput();
+    const char* text = source.c_str();
+    StartStrings(1, &text, nullptr, &parseContext);
+    std::vector<Scanned> tokens;
+    for (int guard = 0; guard < 1000; ++guard) {
+      Scanned token;
+      token.kind = lexer.nextToken(token.value);
+      if (token.kind == 0) break;
+      if (token.value.text) token.text = token.value.text->c_str();
+      tokens.push_back(token);
+    }
+    parseContext.scanner = nullptr;
+    TearDownPreprocessor();
+    sinkText_ = parseContext.infoSink.info.str();
+    return tokens;
+  }
+
+  const std::string& log() const { return sinkText_; }
+
+ private:
+  std::string sinkText_;
+};
+
+TEST_F(LexerTest, IntegerLiteralsTakeTheirBaseFromThePrefix) {
+  struct Case {
+    const char* source;
+    int32_t value;
+  } cases[] = {{"0x1F", 31}, {"0X1f", 31}, {"017", 15}, {"0", 0}, {"00", 0}, {"65535", 65535},
+               {"0xFFFFFFFF", 2147483647}, {"2147483647", 2147483647}};
+  for (const Case& c : cases) {
+    std::vector<Scanned> tokens = scan(c.source);
+    ASSERT_EQ(tokens.size(), 1u) << c.source;
+    EXPECT_EQ(tokens[0].kind, TOK_INTCONSTANT) << c.source;
+    EXPECT_EQ(tokens[0].value.intValue, c.value) << c.source;
+  }
+}
+
+// "0789" never reaches the lexer whole: the preprocessor ends an octal
+// number at the 8 and hands over 07 and 89.
+TEST_F(LexerTest, OctalLiteralWithEightOrNineEndsTheInput) {
+  for (const char* source : {"08", "09", "089"}) {
+    std::vector<Scanned> tokens = scan(std::string("x ") + source + " y");
+    ASSERT_EQ(tokens.size(), 1u) << source;
+    EXPECT_EQ(log(), std::string("ERROR: 0:1: '") + source + "' : Invalid Octal number. \n");
+  }
+}
+
+TEST_F(LexerTest, FloatLiteralsAreOneTokenEach) {
+  struct Case {
+    const char* source;
+    float value;
+  } cases[] = {{"1e3", 1000.0f}, {"1.", 1.0f}, {".5", 0.5f}, {"1.5e+3", 1500.0f}, {"1.e5", 100000.0f},
+               {"2.5E-1", 0.25f}};
+  for (const Case& c : cases) {
+    std::vector<Scanned> tokens = scan(c.source);
+    ASSERT_EQ(tokens.size(), 1u) << c.source;
+    EXPECT_EQ(tokens[0].kind, TOK_FLOATCONSTANT) << c.source;
+    EXPECT_EQ(tokens[0].value.floatValue, c.value) << c.source;
+  }
+}
+
+TEST_F(LexerTest, FloatLiteralsIgnoreTheProcessLocale) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.utf8")) GTEST_SKIP() << "no German locale installed";
+  std::vector<Scanned> tokens = scan("1.5");
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].value.floatValue, 1.5f);
+}
+
+TEST_F(LexerTest, FloatBeyondTheFloatRangeBecomesInfinity) {
+  std::vector<Scanned> tokens = scan("1e39");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_TRUE(std::isinf(tokens[0].value.floatValue));
+}
+
+TEST_F(LexerTest, DotBeforeExponentIsAFieldSelection) {
+  std::vector<Scanned> tokens = scan(".e5");
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[0].kind, TOK_DOT);
+  EXPECT_EQ(tokens[1].kind, TOK_FIELD_SELECTION);
+  EXPECT_EQ(tokens[1].text, "e5");
+}
+
+TEST_F(LexerTest, KeywordsReservedWordsAndIdentifiers) {
+  struct Case {
+    const char* source;
+    int kind;
+  } cases[] = {{"float", TOK_FLOAT_TYPE},   {"floatx", TOK_IDENTIFIER}, {"mat2x2", TOK_IDENTIFIER},
+               {"flat", TOK_IDENTIFIER},    {"sampler3D", TOK_IDENTIFIER}, {"precision_", TOK_IDENTIFIER},
+               {"samplerCube", TOK_SAMPLERCUBE}, {"invariant", TOK_INVARIANT}, {"true", TOK_BOOLCONSTANT},
+               {"uint", TOK_IDENTIFIER}};
+  for (const Case& c : cases) {
+    std::vector<Scanned> tokens = scan(c.source);
+    ASSERT_EQ(tokens.size(), 1u) << c.source;
+    EXPECT_EQ(tokens[0].kind, c.kind) << c.source;
+  }
+  EXPECT_TRUE(scan("true")[0].value.boolValue);
+  EXPECT_FALSE(scan("false")[0].value.boolValue);
+}
+
+TEST_F(LexerTest, ReservedWordEndsTheInputWithAnError) {
+  for (const char* word : {"asm", "dvec3", "using", "half"}) {
+    std::vector<Scanned> tokens = scan(std::string("a ") + word + " b");
+    EXPECT_EQ(tokens.size(), 1u) << word;
+    EXPECT_EQ(log(), std::string("ERROR: 0:1: '") + word + "' : Illegal use of reserved word \n");
+  }
+}
+
+TEST_F(LexerTest, DigraphsAreBracesAndBrackets) {
+  std::vector<Scanned> tokens = scan("<% %> <: :>");
+  ASSERT_EQ(tokens.size(), 4u);
+  EXPECT_EQ(tokens[0].kind, TOK_LEFT_BRACE);
+  EXPECT_EQ(tokens[1].kind, TOK_RIGHT_BRACE);
+  EXPECT_EQ(tokens[2].kind, TOK_LEFT_BRACKET);
+  EXPECT_EQ(tokens[3].kind, TOK_RIGHT_BRACKET);
+}
+
+TEST_F(LexerTest, OperatorsWithoutGrammarRulesAreStillTokens) {
+  std::vector<Scanned> tokens = scan("~ % << >> & | ^ %= <<= >>= &= ^= |=");
+  std::vector<int> expected = {TOK_TILDE,   TOK_PERCENT,    TOK_LEFT_OP,     TOK_RIGHT_OP,    TOK_AMPERSAND,
+                               TOK_VERTICAL_BAR, TOK_CARET, TOK_MOD_ASSIGN,  TOK_LEFT_ASSIGN, TOK_RIGHT_ASSIGN,
+                               TOK_AND_ASSIGN, TOK_XOR_ASSIGN, TOK_OR_ASSIGN};
+  ASSERT_EQ(tokens.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(tokens[i].kind, expected[i]) << i;
+}
+
+TEST_F(LexerTest, FieldSelectionAfterBlanks) {
+  std::vector<Scanned> tokens = scan("v . xyz");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[2].kind, TOK_FIELD_SELECTION);
+  EXPECT_EQ(tokens[2].text, "xyz");
+}
+
+TEST_F(LexerTest, DotBeforeAnythingButALetterIsAnUnknownChar) {
+  std::vector<Scanned> tokens = scan("v . ( x");
+  EXPECT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(log(), "ERROR: 0:1: '(' : Unknown char \n");
+}
+
+TEST_F(LexerTest, CharactersThatAreNoTokenEndTheInputWithAnError) {
+  for (const char* character : {"$", "@", "`", "\\", "'"}) {
+    std::vector<Scanned> tokens = scan(std::string("a ") + character + " b");
+    EXPECT_EQ(tokens.size(), 1u) << character;
+    EXPECT_EQ(log(), "ERROR: 0:1: '<undefined>' : Unknown char \n") << character;
+  }
+}
+
+TEST_F(LexerTest, TokensCarryTheirLine) {
+  std::vector<Scanned> tokens = scan("a\n\nb /* one\ntwo */ c");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(locationLine(tokens[0].value.line), 1u);
+  EXPECT_EQ(locationLine(tokens[1].value.line), 3u);
+  EXPECT_EQ(locationLine(tokens[2].value.line), 4u);
+}
+
+TEST_F(LexerTest, OnlyCommentsGiveTheEndAtOnce) {
+  EXPECT_TRUE(scan("// nothing\n/* at all */  \n").empty());
+  EXPECT_TRUE(context().reachedEnd);
+}
+
+}  // namespace
+}  // namespace esslc
