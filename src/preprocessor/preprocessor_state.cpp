@@ -10,23 +10,31 @@ namespace esslc {
 
 PreprocessorState* cpp = nullptr;
 
+namespace {
+
+// After a limit stopped the work, every further message would only be a
+// consequence of the cut.
+bool CanReport() { return cpp && cpp->services && !cpp->aborted; }
+
+}  // namespace
+
 void ReportError(const char* text) {
-  if (cpp && cpp->services) cpp->services->preprocessorError(text);
+  if (CanReport()) cpp->services->preprocessorError(text);
 }
 
 void ReportWarning(const char* text) {
-  if (cpp && cpp->services) cpp->services->preprocessorWarning(text);
+  if (CanReport()) cpp->services->preprocessorWarning(text);
 }
 
 void ReportErrorOnPreviousLine(const char* text) {
-  if (!cpp || !cpp->services) return;
+  if (!CanReport()) return;
   cpp->services->previousLine();
   cpp->services->preprocessorError(text);
   cpp->services->nextLine();
 }
 
 void ReportWarningOnPreviousLine(const char* text) {
-  if (!cpp || !cpp->services) return;
+  if (!CanReport()) return;
   cpp->services->previousLine();
   cpp->services->preprocessorWarning(text);
   cpp->services->nextLine();
@@ -41,7 +49,7 @@ void ReportErrorAtToken(int token, const char* text) {
 }
 
 void ReportComposedError(const char* first, const char* second) {
-  if (!cpp || !cpp->services) return;
+  if (!CanReport()) return;
   cpp->services->appendPendingMessage(first);
   cpp->services->appendPendingMessage(second);
   cpp->services->preprocessorError(cpp->services->pendingMessageText());
