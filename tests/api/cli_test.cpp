@@ -14,7 +14,8 @@ struct ToolRun {
 };
 
 ToolRun runTool(const std::string& arguments) {
-  const std::string command = std::string("'") + ESSLC_TOOL_PATH + "' " + arguments + " 2>&1 </dev/null";
+  // Standard input is empty unless the arguments redirect it again.
+  const std::string command = std::string("'") + ESSLC_TOOL_PATH + "' </dev/null " + arguments + " 2>&1";
   ToolRun run{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -78,6 +79,28 @@ TEST(CliTest, FailedCompileExitsWithOneAndTheWorstStatusWins) {
 
   run = runTool("--kind frag '" + bad + "' '" + testing::TempDir() + "missing.frag'");
   EXPECT_EQ(run.status, 2) << run.output;
+}
+
+TEST(CliTest, CompiledFilePrintsItsResultsAndExitsWithZero) {
+  const std::string shader = writeFile("cli_good.frag",
+                                       "precision mediump float;\n"
+                                       "uniform sampler2D s;\n"
+                                       "varying vec2 v;\n"
+                                       "void main() { gl_FragColor = texture2D(s, v); }\n");
+  const ToolRun run = runTool("-o -u '" + shader + "'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "uniform sampler2D s;\n"
+            "varying vec2 v;\n"
+            "void main(){\n"
+            "(gl_FragColor = texture2D(s, v));\n"
+            "}\n"
+            "uniform s GL_SAMPLER_2D 1\n");
+
+  // Standard input with an explicit kind (and a resource, which must parse).
+  const ToolRun piped = runTool("--kind vert --resource maxDrawBuffers=4 -o - < '" + shader + "'");
+  EXPECT_EQ(piped.status, 1) << piped.output;  // a fragment shader is no vertex shader
+  EXPECT_NE(piped.output.find("esslc: <stdin>: compilation failed\n"), std::string::npos) << piped.output;
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ TEST_F(ApiTest, DestroyingAfterFinaliseIsSafe) {
 TEST_F(ApiTest, CompileOnAThreadThatNeverInitialised) {
   const char* source = kValidFragmentShader;
   const int onMainThread = ShCompile(handle, &source, 1, OPT_OBJECT_CODE);
+  EXPECT_EQ(onMainThread, 1) << infoLog();
   const std::string mainCode = objectCode();
   const std::string mainLog = infoLog();
 
