@@ -1,6 +1,13 @@
 // Arrays declared without a size grow with the constant indices used on them:
 // every use's type joins the variable's list, and a higher index raises the
-// count of all of them, so a later redeclaration with a size can be checked.
+// variable's count, so a later redeclaration with a size can be checked.
+//
+// The count is raised on the variable and on the indexing use only; the
+// earlier uses' types catch up when the array is redeclared with a size
+// (declarations.cpp), the one place that reads them. Raising every listed type
+// on every higher index would cost time quadratic in the number of indices
+// (a[0]; a[1]; a[2]; ...). The count never falls: a lower index in an
+// expression whose base was read before a higher one cannot undo it.
 #include <cstdint>
 
 #include "frontend/parse_context.h"
@@ -17,6 +24,10 @@ constexpr const char* kMaxDrawBuffersName = "gl_MaxDrawBuffers";
 
 // The element count an index implies; saturates instead of overflowing.
 int32_t countThrough(int32_t index) { return index < INT32_MAX ? index + 1 : INT32_MAX; }
+
+void raiseMaxArraySize(Type& type, int32_t count) {
+  if (count > type.getMaxArraySize()) type.setMaxArraySize(count);
+}
 
 }  // namespace
 
@@ -58,11 +69,8 @@ bool ParseContext::noteArrayIndex(SymbolNode* symbolNode, Type* type, int32_t in
 
   if (update) {
     int32_t count = countThrough(index);
-    if (!builtIn) variable->getType().setMaxArraySize(count);
-    if (type) type->setMaxArraySize(count);
-    if (shared) {
-      for (Type* next = type->getArrayInfoNext(); next; next = next->getArrayInfoNext()) next->setMaxArraySize(count);
-    }
+    if (!builtIn) raiseMaxArraySize(variable->getType(), count);
+    if (type) raiseMaxArraySize(*type, count);
   }
   return false;
 }

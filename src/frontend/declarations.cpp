@@ -74,13 +74,17 @@ bool ParseContext::declareArray(SourceLocation line, const PoolString& identifie
     error(line, "redeclaration of array with a different type", identifier.c_str(), "");
     return true;
   }
+  // The variable's count covers every use (array_index_tracking.cpp); the
+  // uses' types take it over together with the new size.
   int32_t newSize = typeSpec.arraySize;
+  int32_t used = type.getMaxArraySize();
+  if (newSize < used) {
+    error(line, "higher index value already used for the array", identifier.c_str(), "");
+    return true;
+  }
   for (Type* shared = existing->getArrayInfoHead(); shared; shared = shared->getArrayInfoNext()) {
-    if (newSize < shared->getMaxArraySize()) {
-      error(line, "higher index value already used for the array", identifier.c_str(), "");
-      return true;
-    }
     shared->setArray(true, newSize);
+    if (shared->getMaxArraySize() < used) shared->setMaxArraySize(used);
   }
   if (newSize != 0) type.setArray(true, newSize);
   return checkVoid(line, identifier, typeSpec);

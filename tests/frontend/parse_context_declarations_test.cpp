@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 
 #include "parse_context_test_fixture.h"
@@ -156,10 +157,11 @@ TEST_F(ParseContextDeclarationsTest, IndicesGrowAnUnsizedArrayUntilItIsRedeclare
   SymbolNode* third = use(variable);
 
   EXPECT_FALSE(context().noteArrayIndex(first, &first->getType(), 2, true, kLine));
-  EXPECT_FALSE(context().noteArrayIndex(second, &second->getType(), 1, false, kLine));
   EXPECT_EQ(first->getType().getMaxArraySize(), 3);
+  EXPECT_EQ(variable->getType().getMaxArraySize(), 3);
+  EXPECT_FALSE(context().noteArrayIndex(second, &second->getType(), 1, false, kLine));
   EXPECT_FALSE(context().noteArrayIndex(third, &third->getType(), 5, true, kLine));
-  for (SymbolNode* node : {first, second, third}) EXPECT_EQ(node->getType().getMaxArraySize(), 6);
+  EXPECT_EQ(third->getType().getMaxArraySize(), 6);
   EXPECT_EQ(variable->getType().getMaxArraySize(), 6);
   EXPECT_EQ(log(), "");
 
@@ -172,7 +174,42 @@ TEST_F(ParseContextDeclarationsTest, IndicesGrowAnUnsizedArrayUntilItIsRedeclare
   EXPECT_EQ(log(), "");
   EXPECT_EQ(redeclared, variable);
   EXPECT_EQ(variable->getType().getArraySize(), 6);
-  for (SymbolNode* node : {first, second, third}) EXPECT_EQ(node->getType().getArraySize(), 6);
+  for (SymbolNode* node : {first, second, third}) {
+    EXPECT_EQ(node->getType().getArraySize(), 6);
+    EXPECT_EQ(node->getType().getMaxArraySize(), 6);
+  }
+}
+
+// In a[(a[5], 2)] the outer base is read before the inner index raises the
+// count; its lower index must not bring the count back down.
+TEST_F(ParseContextDeclarationsTest, CountNeverFalls) {
+  Variable* variable = nullptr;
+  ASSERT_FALSE(context().declareArray(kLine, text("a"), arraySpec(EBasicFloat, 0), variable));
+  SymbolNode* outer = use(variable);
+  SymbolNode* inner = use(variable);
+  EXPECT_FALSE(context().noteArrayIndex(inner, &inner->getType(), 5, true, kLine));
+  EXPECT_FALSE(context().noteArrayIndex(outer, &outer->getType(), 2, true, kLine));
+  EXPECT_EQ(variable->getType().getMaxArraySize(), 6);
+  Variable* redeclared = nullptr;
+  EXPECT_TRUE(context().declareArray(kLine, text("a"), arraySpec(EBasicFloat, 4), redeclared));
+  EXPECT_EQ(log(), "ERROR: 0:1: 'a' : higher index value already used for the array \n");
+}
+
+// a[0]; a[1]; ... a[n]: each index is one step, not a walk over all earlier
+// uses.
+TEST_F(ParseContextDeclarationsTest, ManyRisingIndicesTakeLinearTime) {
+  Variable* variable = nullptr;
+  ASSERT_FALSE(context().declareArray(kLine, text("a"), arraySpec(EBasicFloat, 0), variable));
+  constexpr int kUses = 200000;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kUses; ++i) {
+    SymbolNode* node = use(variable);
+    ASSERT_FALSE(context().noteArrayIndex(node, &node->getType(), i, true, kLine));
+  }
+  EXPECT_EQ(variable->getType().getMaxArraySize(), kUses);
+  Variable* redeclared = nullptr;
+  EXPECT_FALSE(context().declareArray(kLine, text("a"), arraySpec(EBasicFloat, kUses), redeclared));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(ParseContextDeclarationsTest, LargestIndexSaturates) {
