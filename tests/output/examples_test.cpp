@@ -1,0 +1,103 @@
+// The shaders under examples/ compile and translate through the public
+// interface, as a host would run them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "esslc.h"
+
+namespace {
+
+struct Translation {
+  bool success = false;
+  std::string infoLog;
+  std::string objectCode;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string readResult(CompilerHandle compiler, int lengthSelector, void (*copy)(CompilerHandle, char*)) {
+  int length = 0;
+  ShGetInfo(compiler, lengthSelector, &length);
+  if (length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<std::size_t>(length));
+  copy(compiler, buffer.data());
+  return std::string(buffer.data());
+}
+
+Translation translate(const std::filesystem::path& path) {
+  Translation result;
+  BuiltInResources resources;
+  ShInitBuiltInResources(&resources);
+  int kind = path.extension() == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
+  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+  if (!compiler) return result;
+  std::string source = readFile(path);
+  const char* strings[] = {source.c_str()};
+  result.success = ShCompile(compiler, strings, 1, OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS) == 1;
+  result.infoLog = readResult(compiler, GL_INFO_LOG_LENGTH, ShGetInfoLog);
+  result.objectCode = readResult(compiler, GL_SHADER_SOURCE_LENGTH, ShGetObjectCode);
+  ShDestruct(compiler);
+  return result;
+}
+
+std::vector<std::filesystem::path> exampleShaders() {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ESSLC_SOURCE_DIR) / "examples")) {
+    if (entry.path().extension() == ".vert" || entry.path().extension() == ".frag") paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+class ExamplesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(ShInitialize(), 1); }
+};
+
+TEST_F(ExamplesTest, EveryExampleValidatesAndTranslates) {
+  std::vector<std::filesystem::path> paths = exampleShaders();
+  ASSERT_GE(paths.size(), 6u);
+  for (const std::filesystem::path& path : paths) {
+    Translation result = translate(path);
+    std::string evidence = path.filename().string() + "\n--- info log\n" + result.infoLog + "--- object code\n" +
+                           result.objectCode;
+    EXPECT_TRUE(result.success) << evidence;
+    EXPECT_EQ(result.infoLog, "") << evidence;
+    // Only the point sprite reads gl_PointCoord, the one construct here that needs 1.20.
+    bool versioned = result.objectCode.compare(0, 13, "#version 120\n") == 0;
+    EXPECT_EQ(versioned, path.filename() == "point_sprite.frag") << evidence;
+    EXPECT_NE(result.objectCode.find("void main(){\n"), std::string::npos) << evidence;
+  }
+}
+
+TEST_F(ExamplesTest, PointSpriteTranslatesExactly) {
+  Translation result = translate(std::filesystem::path(ESSLC_SOURCE_DIR) / "examples" / "point_sprite.frag");
+  EXPECT_EQ(result.objectCode,
+            "#version 120\n"
+            "uniform vec4 spriteColor;\n"
+            "varying float vFade;\n"
+            "void main(){\n"
+            "vec2 fromCenter = (gl_PointCoord - vec2(0.5, 0.5));\n"
+            "float radius = (length(fromCenter) * 2.0);\n"
+            "if ((radius > 1.0))\n"
+            "{\n"
+            "discard;\n"
+            "}\n"
+            "float alpha = ((1.0 - smoothstep(0.80000001, 1.0, radius)) * vFade);\n"
+            "(gl_FragColor = vec4(spriteColor.xyz, (spriteColor[3] * alpha)));\n"
+            "}\n")
+      << result.infoLog;
+}
+
+}  // namespace
