@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,15 +151,19 @@ int parseArguments(const std::vector<std::string>& args, Options& options) {
   return -1;
 }
 
+// Reads the whole file ('-' is standard input); false with errno set when
+// it cannot be read (a directory, say).
 bool readSource(const std::string& file, std::string* text) {
-  if (file == "-") {
-    text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return false;
-  text->assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  return !stream.bad();
+  FILE* stream = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return false;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text->append(buffer, got);
+  const bool failed = std::ferror(stream) != 0;
+  const int readError = errno;
+  if (stream != stdin) std::fclose(stream);
+  errno = readError;
+  return !failed;
 }
 
 int queryInfo(CompilerHandle handle, int selector) {

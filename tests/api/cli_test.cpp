@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -69,6 +70,12 @@ TEST(CliTest, UnreadableFileExitsWithTwoNamingIt) {
   const ToolRun run = runTool("'" + missing + "'");
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_EQ(run.output, "esslc: cannot read '" + missing + "': No such file or directory\n");
+
+  const std::string directory = testing::TempDir() + "a_directory.frag";
+  std::filesystem::create_directories(directory);
+  const ToolRun onDirectory = runTool("'" + directory + "'");
+  EXPECT_EQ(onDirectory.status, 2) << onDirectory.output;
+  EXPECT_EQ(onDirectory.output, "esslc: cannot read '" + directory + "': Is a directory\n");
 }
 
 TEST(CliTest, FailedCompileExitsWithOneAndTheWorstStatusWins) {
