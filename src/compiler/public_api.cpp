@@ -3,6 +3,7 @@
 // nothing written.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "compiler/glsl_translator.h"
@@ -75,12 +76,9 @@ ESSLC_API CompilerHandle ShConstructCompiler(int shaderKind, ShaderSpec spec, co
   if (resources == nullptr) return nullptr;
   if (!esslc::setUpThread()) return nullptr;
   try {
-    auto* compiler = new esslc::GlslTranslator(shaderKind, spec);
-    if (!compiler->setUp(*resources)) {
-      delete compiler;
-      return nullptr;
-    }
-    return static_cast<HandleObject*>(compiler);
+    std::unique_ptr<esslc::GlslTranslator> compiler(new esslc::GlslTranslator(shaderKind, spec));
+    if (!compiler->setUp(*resources)) return nullptr;
+    return static_cast<HandleObject*>(compiler.release());
   } catch (...) {
     return nullptr;
   }

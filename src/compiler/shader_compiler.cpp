@@ -11,6 +11,21 @@ namespace esslc {
 
 namespace {
 
+// Pops the user's scopes however the compile ends: their memory goes back
+// with the compile's pool scope, so no level may outlive it.
+class UserScopes {
+ public:
+  explicit UserScopes(SymbolTable& table) : table_(table) { table_.pushLevel(); }
+  ~UserScopes() {
+    while (table_.levelCount() > 1) table_.popLevel();
+  }
+  UserScopes(const UserScopes&) = delete;
+  UserScopes& operator=(const UserScopes&) = delete;
+
+ private:
+  SymbolTable& table_;
+};
+
 bool anyStringMissing(const char* const* strings, int count) {
   for (int i = 0; i < count; ++i) {
     if (strings[i] == nullptr) return true;
@@ -83,21 +98,19 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
     --count;
   }
 
-  bool result = false;
-  {
-    FrontEnd frontEnd(symbolTable_, extensionBehavior_, shaderKind_, spec_, options, sourcePath, infoSink_);
-    symbolTable_.pushLevel();  // the user's global scope
-    if (symbolTable_.levelCount() > 2) infoSink_.info.message(EMsgInternalError, "Wrong symbol table level");
+  // Declared in this order so that the user's scopes are popped before the
+  // parse context goes.
+  FrontEnd frontEnd(symbolTable_, extensionBehavior_, shaderKind_, spec_, options, sourcePath, infoSink_);
+  UserScopes userScopes(symbolTable_);  // the user's global scope
+  if (symbolTable_.levelCount() > 2) infoSink_.info.message(EMsgInternalError, "Wrong symbol table level");
 
-    const bool parsed = frontEnd.parse(strings, nullptr, count);
-    if (parsed && frontEnd.root()) {
-      frontEnd.postProcess();
-      result = true;
-      runPasses(frontEnd.root(), options, result);
-    }
-    frontEnd.removeTree();
-    while (symbolTable_.levelCount() > 1) symbolTable_.popLevel();
+  bool result = false;
+  if (frontEnd.parse(strings, nullptr, count) && frontEnd.root()) {
+    frontEnd.postProcess();
+    result = true;
+    runPasses(frontEnd.root(), options, result);
   }
+  frontEnd.removeTree();
   return result;
 }
 
