@@ -59,7 +59,7 @@ bool ParseContext::initializeConstant(SourceLocation line, Variable& variable, T
   SymbolNode* symbolNode = initializer->asSymbol();
   Symbol* source = symbolNode ? symbolTable.find(symbolNode->getName()) : nullptr;
   Variable* sourceVariable = source ? source->asVariable() : nullptr;
-  if (sourceVariable) {
+  if (sourceVariable && sourceVariable->hasConstantValues()) {
     variable.setConstantValues(sourceVariable->constantValues());
     return false;
   }
