@@ -1,5 +1,6 @@
 #include "types/symbol_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tree/constant_union.h"
@@ -70,7 +71,10 @@ Function::Function(std::string_view name, const Type& returnType, Operator built
 
 void Function::addParameter(const Parameter& parameter) {
   parameters_.push_back(parameter);
-  decoratedName_ += parameter.type->decoratedName();
+  if (decoratedName_.size() >= kMaxFunctionKeyLength) return;
+  const PoolString& decoration = parameter.type->decoratedName();
+  std::size_t room = kMaxFunctionKeyLength - decoratedName_.size();
+  decoratedName_.append(decoration, 0, std::min(room, decoration.size()));
 }
 
 void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }

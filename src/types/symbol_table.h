@@ -110,6 +110,11 @@ struct Parameter {
   Type* type;
 };
 
+// A function's key stops growing at this length: a call with thousands of
+// arguments of large structures would otherwise build (and copy into the
+// tree) megabytes of key per call. Keys that agree up to the limit collide.
+constexpr std::size_t kMaxFunctionKeyLength = 65536;
+
 class Function : public Symbol {
  public:
   // No parameters yet: the decorated name is name followed by "(".
@@ -120,7 +125,8 @@ class Function : public Symbol {
   void dump(InfoText& text) const override;
   Function* clone(const StructureRemap& remap) const override;
 
-  // Appends the parameter and its type's decorated name.
+  // Appends the parameter and its type's decorated name (as far as the key
+  // has room).
   void addParameter(const Parameter& parameter);
   std::size_t getParameterCount() const { return parameters_.size(); }
   const Parameter& getParameter(std::size_t index) const { return parameters_[index]; }

@@ -131,6 +131,19 @@ TEST_F(SymbolTableTest, FunctionsAreKeyedByDecoratedName) {
   EXPECT_EQ(table_.find("dot(vf4;vf4;"), nullptr);
 }
 
+TEST_F(SymbolTableTest, FunctionKeyStopsGrowingAtItsLimit) {
+  // A structure of 1000 vec4 fields decorates to about 4000 characters.
+  TypeList* fields = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+  for (int i = 0; i < 1000; ++i) fields->push_back({new Type(vecType(4)), 0});
+  Type big(fields, "Big");
+  Function* call = new Function("f", Type(EBasicVoid));
+  for (int i = 0; i < 100; ++i) call->addParameter({nullptr, new Type(big)});
+  EXPECT_EQ(call->decoratedName().size(), kMaxFunctionKeyLength);
+  EXPECT_EQ(call->decoratedName().substr(0, 18), "f(struct-Big-vf4-v");
+  EXPECT_EQ(call->getParameterCount(), 100u);
+  delete call;
+}
+
 TEST_F(SymbolTableTest, BindingReachesEveryOverloadAndNothingElse) {
   SymbolLevel* level = table_.levelAt(0);
   ASSERT_NE(level, nullptr);
