@@ -1,27 +1,16 @@
-// The tree dump: a text rendering of the intermediate tree, one line per node
-// plus a few label lines for selections and loops, appended to the info log
-// when a compile asks for it. Each line starts with the node's source location
-// and two blanks per level of depth. The text is fixed to the byte because
-// tests and hosts compare it; the operator words come from
-// tree/operator_dump.def.
+// The tree dump: one line per node (plus label lines for selections and
+// loops) appended to the info log on request, each starting with the node's
+// location and two blanks per level. The text is fixed to the byte because
+// tests and hosts compare it; operator words come from tree/operator_dump.def.
+// It only reads the tree: its "Bad ... op" and "Unknown constant" lines mark
+// operators or cells that have no text in that node shape.
 //
-// The dump only reads the tree; it writes no errors of its own except the
-// "Bad ... op" and "Unknown constant" lines, which mark operators or constant
-// cells that have no text in that node shape.
-//
-// The label lines ("Condition", "Loop Body", ...) sit between the children of
-// a selection or loop. Rather than walking those children itself (which would
-// nest machine stack per level of if and for nesting, and shaders control
-// that), the dumper lets the ordinary iterative walk visit them and writes
-// each label when the walk reaches the child it introduces, or at the node's
-// post-visit for children that are absent.
-//
-// Indentation grows with depth, so a deep tree (a chain of 100000 additions
-// is only a few hundred kilobytes of source) would dump quadratically many
-// bytes; the dump therefore stops at a size limit and says so.
-//
-// Floats are formatted without printf so that the process locale (a host may
-// set a decimal comma) never changes the text.
+// The labels sit between a selection's or loop's children. Instead of walking
+// those children itself (machine stack per nesting level, which shaders
+// control), the dumper lets the iterative walk visit them and writes each
+// label when the walk reaches its child, or at the post-visit when absent.
+// Indentation makes deep trees dump quadratically many bytes, so the dump
+// stops at a size limit and says so. Floats never follow the process locale.
 #pragma once
 
 #include <cstddef>

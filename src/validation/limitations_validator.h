@@ -1,23 +1,17 @@
-// The WebGL loop and indexing limitations, checked on the tree of a successful
-// parse. Only for loops are allowed, with one int or float index initialised
-// with a constant, compared with a constant and stepped by a constant; the
-// body may not assign to the index or pass it to an out or inout parameter;
-// and every index expression must be built from constants, const variables and
-// loop indices (uniform arrays in vertex shaders may be indexed freely).
+// The WebGL loop and indexing limitations on the tree of a successful parse:
+// only for loops with one int or float index, initialised with, compared with
+// and stepped by constants; no assignment to the index in the body and no
+// passing it to out or inout parameters; every index expression built from
+// constants, const variables and loop indices (vertex shaders may index
+// uniform arrays freely). The driver decides when the pass runs and stops the
+// later passes when it fails; called functions are looked up in the
+// compiler's symbol table, whose user scopes are still present.
 //
-// The pass owns only the checking and its messages; the compile driver decides
-// when it runs (always under the WebGL rules) and stops the later passes when
-// it fails. It looks called functions up in the compiler's symbol table, whose
-// user scopes are still present when it runs.
-//
-// A loop whose kind or header is rejected is not looked into: its body is
-// judged only once the header proves the index well-formed, so a bad header
-// gives exactly one error rather than a cascade. The header itself is judged
-// only by the loop rules, so an index inside it is not checked.
-//
-// The body is examined by the ordinary iterative walk (the validator skips the
-// condition and expression subtrees when the walk reaches them), not by a
-// nested traversal, so deeply nested loops cost no machine stack.
+// A loop with a rejected kind or header is not looked into, so a bad header
+// gives one error rather than a cascade; the header is judged only by the
+// loop rules. The body is examined by the ordinary iterative walk (which
+// skips the condition and expression), not by a nested traversal, so deeply
+// nested loops cost no machine stack.
 #pragma once
 
 #include <cstdint>
