@@ -1,20 +1,17 @@
-// Every name a shader can refer to: variables, structure type names and
-// functions with all their overloads, in nested scopes, plus the default
-// precisions that precision statements declare per scope and the unique ids
-// that tree symbol nodes carry.
+// Every name a shader can refer to (variables, structure type names, functions
+// with all their overloads) in nested scopes, the default precisions declared
+// per scope, and the unique ids that tree symbol nodes carry.
 //
 // The table belongs to the compiler and outlives compiles: level 0 holds the
-// built-ins (filled once, at construction, in the compiler's lifetime pool
-// scope); each compile pushes the user's global level and pops everything
-// above level 0 before its pool scope is popped. Symbols and levels live in
-// the pool current when they are made; the level stack itself is on the heap
-// because it outlives every compile's pool scope.
+// built-ins, made once in the compiler's lifetime pool scope; each compile
+// pushes the user's global level and pops back to level 0 before its pool
+// scope goes. Levels and symbols live in the pool; the level stack is on the
+// heap because it outlives every compile's pool scope.
 //
 // A function is stored under its decorated name ("dot(vf3;vf3;"), a variable
-// or structure name under its plain name, so a variable "f" and the functions
-// named f live side by side; callers look the plain name up first so that a
-// variable hides the functions. Nothing here writes diagnostics: insert
-// reports a duplicate only through its result.
+// or structure under its plain name, so a variable "f" and functions named f
+// coexist; callers look the plain name up first so the variable hides them.
+// Nothing here writes diagnostics: insert reports a duplicate by its result.
 #pragma once
 
 #include <cstddef>

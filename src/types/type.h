@@ -1,20 +1,16 @@
 // The type of every expression, variable, parameter, structure field and
-// function result, and the specifier record the grammar fills while it reads a
-// type.
+// function result, and the specifier record the grammar fills for a type.
 //
-// A Type is a plain value: copying it copies the members, pointers included,
-// so a structure's field list is shared by every type made from one structure
-// declaration, and two structure types are equal only when they share that
-// list. Deep copies (for cloning symbols) go through copyFrom with a
-// StructureRemap. The decorated name and the structure size are caches filled
-// on first request; the decorated name is allocated in the pool current at
-// that moment, so a type that outlives a compile (a built-in) must have it
-// filled before the compile starts.
+// A Type is a plain value: copies share pointers, so every type made from one
+// structure declaration shares its field list, and two structure types are
+// equal only when they share that list (never by name or layout). Deep copies
+// go through copyFrom with a StructureRemap. The decorated name is a cache
+// allocated in the pool current at the first request, so a type that outlives
+// a compile (a built-in) must have it filled before the compile starts.
 //
 // Hostile input: objectSize saturates at kMaxObjectSize instead of
-// overflowing, and a decoration never grows past kMaxDecoratedNameLength
-// characters (nested structures with repeated fields would otherwise double
-// its length per nesting level).
+// overflowing, and a decoration stops at kMaxDecoratedNameLength characters
+// (structures with repeated fields would double it per nesting level).
 #pragma once
 
 #include <cstddef>
