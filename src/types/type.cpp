@@ -160,7 +160,8 @@ void Type::appendDecoration(PoolString& out) const {
       }
     }
   }
-  char digit = static_cast<char>('0' + size_);
+  // Unsigned arithmetic: a corrupt size must not overflow.
+  char digit = static_cast<char>(static_cast<unsigned>(size_) + '0');
   appendLimited(out, std::string_view(&digit, 1));
   if (array_) {
     appendLimited(out, "[");
