@@ -47,6 +47,13 @@ class ParseContextTest : public ::testing::Test {
     pool_.reset();
   }
 
+  // Empty built-in and global levels, as at the start of a compile.
+  void resetSymbols() {
+    while (table_->levelCount() > 0) table_->popLevel();
+    table_->pushLevel();
+    table_->pushLevel();
+  }
+
   // A new context over the same table and map, with an empty log.
   void makeContext(int shaderKind, ShaderSpec spec) {
     context_.reset();
@@ -56,6 +63,7 @@ class ParseContextTest : public ::testing::Test {
   }
 
   ParseContext& context() { return *context_; }
+  TreeBuilder& builder() { return *builder_; }
   SymbolTable& table() { return *table_; }
   ExtensionBehavior& extensions() { return *extensions_; }
   const std::string& log() const { return sink_.info.str(); }
