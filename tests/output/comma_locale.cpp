@@ -40,8 +40,10 @@ bool generateLocale(std::string& whyNot) {
     whyNot = "cannot create " + directory.string();
     return false;
   }
-  std::string command = "localedef -i de_DE -f UTF-8 '" + (directory / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
+  std::filesystem::path target = directory / "de_DE.UTF-8";
+  std::string command = "localedef -i de_DE -f UTF-8 '" + target.string() + "' >/dev/null 2>&1";
+  // An earlier run may have left the compiled locale behind.
+  if (!std::filesystem::exists(target / "LC_NUMERIC", error) && std::system(command.c_str()) != 0) {
     whyNot = "no comma-decimal locale is installed and localedef could not build de_DE.UTF-8";
     return false;
   }

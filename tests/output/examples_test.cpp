@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comma_locale.h"
 #include "esslc.h"
 
 namespace {
@@ -35,20 +36,22 @@ std::string readResult(CompilerHandle compiler, int lengthSelector, void (*copy)
   return std::string(buffer.data());
 }
 
-Translation translate(const std::filesystem::path& path) {
+Translation translateSource(int kind, const std::string& source) {
   Translation result;
   BuiltInResources resources;
   ShInitBuiltInResources(&resources);
-  int kind = path.extension() == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
   CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
   if (!compiler) return result;
-  std::string source = readFile(path);
   const char* strings[] = {source.c_str()};
   result.success = ShCompile(compiler, strings, 1, OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS) == 1;
   result.infoLog = readResult(compiler, GL_INFO_LOG_LENGTH, ShGetInfoLog);
   result.objectCode = readResult(compiler, GL_SHADER_SOURCE_LENGTH, ShGetObjectCode);
   ShDestruct(compiler);
   return result;
+}
+
+Translation translate(const std::filesystem::path& path) {
+  return translateSource(path.extension() == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, readFile(path));
 }
 
 std::vector<std::filesystem::path> exampleShaders() {
@@ -96,6 +99,27 @@ TEST_F(ExamplesTest, PointSpriteTranslatesExactly) {
             "}\n"
             "float alpha = ((1.0 - smoothstep(0.80000001, 1.0, radius)) * vFade);\n"
             "(gl_FragColor = vec4(spriteColor.xyz, (spriteColor[3] * alpha)));\n"
+            "}\n")
+      << result.infoLog;
+}
+
+// Both directions of number text, the literals read and the constants
+// written, ignore the process locale.
+TEST_F(ExamplesTest, CommaDecimalLocaleChangesNoNumber) {
+  std::string whyNot;
+  std::string locale = esslc_test::commaDecimalLocale(whyNot);
+  if (locale.empty()) GTEST_SKIP() << whyNot;
+  esslc_test::ScopedNumericLocale scoped(locale);
+  Translation result = translateSource(GL_FRAGMENT_SHADER,
+                                       "precision mediump float;\n"
+                                       "uniform vec4 color;\n"
+                                       "void main() {\n"
+                                       "    gl_FragColor = color * 0.25 + vec4(1.5e-3, 0.5, 2.0, 1.0);\n"
+                                       "}\n");
+  EXPECT_EQ(result.objectCode,
+            "uniform vec4 color;\n"
+            "void main(){\n"
+            "(gl_FragColor = ((color * 0.25) + vec4(0.0015, 0.5, 2.0, 1.0)));\n"
             "}\n")
       << result.infoLog;
 }
