@@ -105,8 +105,10 @@ TEST_F(ApiTest, NullResourcesGiveNoCompiler) {
 }
 
 TEST_F(ApiTest, AnyShaderKindAndSpecValueIsAccepted) {
+  // A kind that is neither vertex nor fragment gets only the resource
+  // constants as built-ins, so its construction cannot fail on them.
   CompilerHandle other = ShConstructCompiler(0x1234, static_cast<ShaderSpec>(0), &resources);
-  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, nullptr) << "the built-ins of an unknown shader kind did not parse";
   int length = kUntouched;
   ShGetInfo(other, GL_INFO_LOG_LENGTH, &length);
   EXPECT_EQ(length, 1);
