@@ -1,5 +1,6 @@
 #include "runtime/pool_allocator.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/host_allocator.h"
@@ -104,6 +105,16 @@ void PoolAllocator::popAll() {
   while (!scopes_.empty()) pop();
 }
 
-void* newFromCurrentPool(std::size_t size) { return currentPool()->allocate(size); }
+// Every public call that allocates makes its pool current first; reaching
+// here without one is a fault of the library, reported plainly rather than
+// as a stray null dereference.
+void* newFromCurrentPool(std::size_t size) {
+  PoolAllocator* pool = currentPool();
+  if (pool == nullptr) {
+    std::fputs("esslc: allocation without a current pool\n", stderr);
+    std::abort();
+  }
+  return pool->allocate(size);
+}
 
 }  // namespace esslc
