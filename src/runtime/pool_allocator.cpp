@@ -108,12 +108,14 @@ void PoolAllocator::popAll() {
 // Every public call that allocates makes its pool current first; reaching
 // here without one is a fault of the library, reported plainly rather than
 // as a stray null dereference.
+void abortWithoutPool() {
+  std::fputs("esslc: allocation without a current pool\n", stderr);
+  std::abort();
+}
+
 void* newFromCurrentPool(std::size_t size) {
   PoolAllocator* pool = currentPool();
-  if (pool == nullptr) {
-    std::fputs("esslc: allocation without a current pool\n", stderr);
-    std::abort();
-  }
+  if (pool == nullptr) abortWithoutPool();
   return pool->allocate(size);
 }
 

@@ -69,6 +69,8 @@ class PoolAllocator {
 
 // Allocates on the calling thread's current pool.
 void* newFromCurrentPool(std::size_t size);
+// Ends the process: memory was asked for where no pool was current.
+[[noreturn]] void abortWithoutPool();
 
 // Base for objects that live in the current pool: `new` takes pool memory and
 // `delete` only runs the destructor's effects, the memory goes with the scope.

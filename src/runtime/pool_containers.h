@@ -36,6 +36,8 @@ class PoolStlAllocator {
 
   T* allocate(std::size_t count) {
     if (count > static_cast<std::size_t>(-1) / sizeof(T)) std::abort();
+    // A container made while no pool was current has nowhere to grow.
+    if (pool_ == nullptr) abortWithoutPool();
     return static_cast<T*>(pool_->allocate(count * sizeof(T)));
   }
   void deallocate(T*, std::size_t) {}

@@ -113,5 +113,15 @@ TEST_F(ThreadStateTest, AThreadFromAnEarlierCycleGetsFreshCells) {
   EXPECT_TRUE(secondReady);
 }
 
+TEST_F(ThreadStateTest, AllocatingWithoutACurrentPoolEndsTheProcessWithAMessage) {
+  EXPECT_DEATH(newFromCurrentPool(8), "esslc: allocation without a current pool");
+  EXPECT_DEATH(
+      {
+        PoolString text;  // made while no pool is current
+        text.assign(100, 'x');
+      },
+      "esslc: allocation without a current pool");
+}
+
 }  // namespace
 }  // namespace esslc
