@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
+  // "a-b.case" and "a_b.case" would otherwise share a test name.
+  static std::set<std::string> used;
+  const std::string base = name;
+  for (int suffix = 2; !used.insert(name).second; ++suffix) name = base + "_" + std::to_string(suffix);
   return name;
 }
 
