@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/host_allocator.h"
 #include "preprocessor/preprocessor_state.h"
@@ -104,13 +106,24 @@ int LookUpText(const AtomTable* table, const char* text) {
 }
 
 // Texts whose hashes agree in every bit collide at every table size, so
-// growing alone could never place them. A sparse table instead continues the
-// probe sequence one entry at a time; it always meets an empty entry.
+// growing alone could never place them; such texts are easy to make, since a
+// colliding pair of blocks collides in every combination. A sparse table
+// instead goes on probing: first with steps from an independent hash, so
+// colliding texts part ways, then one entry at a time, which always meets an
+// empty entry.
 int LookUpTextBeyondProbes(const AtomTable* table, const char* text) {
-  int index = FirstIndex(HashOfText(text), table->hashSize);
+  constexpr int kIndependentProbes = 64;
+  int size = table->hashSize;
+  int index = FirstIndex(HashOfText(text), size);
   int32_t d = ProbeStepOfText(text);
-  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(index, d, table->hashSize);
-  while (!EntryTakes(table, index, text)) index = (index + 1) % table->hashSize;
+  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(index, d, size);
+  std::size_t independent = std::hash<std::string_view>{}(std::string_view(text));
+  int step = size > 1 ? 1 + static_cast<int>(independent % static_cast<std::size_t>(size - 1)) : 1;
+  for (int i = 0; i < kIndependentProbes; ++i) {
+    index = static_cast<int>((static_cast<int64_t>(index) + step) % size);
+    if (EntryTakes(table, index, text)) return index;
+  }
+  while (!EntryTakes(table, index, text)) index = (index + 1) % size;
   return index;
 }
 
@@ -147,8 +160,13 @@ int FindEntry(AtomTable* table, const char* text) {
 int AddText(AtomTable* table, const char* text) {
   int length = static_cast<int>(std::strlen(text));
   if (length + table->stringsUsed + 1 >= table->stringsCapacity) {
+    // Offsets are ints: the buffer stops growing at 1 GiB.
+    constexpr int kMaxStringsCapacity = 1 << 30;
     int capacity = table->stringsCapacity;
-    while (length + table->stringsUsed + 1 >= capacity) capacity *= 2;
+    while (length + table->stringsUsed + 1 >= capacity) {
+      if (capacity >= kMaxStringsCapacity) return 0;
+      capacity *= 2;
+    }
     char* grown = static_cast<char*>(hostAllocate(capacity));
     if (!grown) return 0;
     std::memcpy(grown, table->strings, table->stringsUsed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,52 @@ TEST_F(AtomTableTest, SmallTableGrowsWithoutLosingTexts) {
   ASSERT_TRUE(InitAtoms(&table, 61));
   for (int i = 0; i < 500; ++i) ASSERT_EQ(InternString(&table, ("t" + std::to_string(i)).c_str()), 290 + i);
   for (int i = 0; i < 500; ++i) ASSERT_STREQ(AtomText(&table, 290 + i), ("t" + std::to_string(i)).c_str());
+}
+
+// The table's own hash: first index and probe step of a text.
+std::pair<int, int> ProbePath(const std::string& text, int size) {
+  auto shift = [](int32_t v, int n) { return v < 0 ? ~(~v >> n) : v >> n; };
+  int32_t h = 0;
+  int32_t d = 0;
+  for (char c : text) {
+    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    h = static_cast<int32_t>((b * 197u + static_cast<uint32_t>(h) * 13507u) ^ static_cast<uint32_t>(shift(h, 2)));
+    d = static_cast<int32_t>((static_cast<uint32_t>(d) * 729u + b * 37u) ^ static_cast<uint32_t>(shift(d, 1)));
+  }
+  return {static_cast<int>((static_cast<uint32_t>(h) & 0x7FFFFFFFu) % size),
+          static_cast<int>(static_cast<uint32_t>(d) % size)};
+}
+
+TEST(AtomTableCollisions, TextsSharingAProbePathStillGetTheirOwnAtoms) {
+  constexpr int kSize = 401;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789_";
+  auto findColliding = [&]() -> std::vector<std::string> {
+    std::vector<std::vector<std::string>> byPath(kSize * kSize);
+    for (char a : letters)
+      for (char b : letters)
+        for (char c : letters)
+          for (char e : letters) {
+            std::string text{'k', a, b, c, e};
+            std::pair<int, int> path = ProbePath(text, kSize);
+            auto& bucket = byPath[path.first * kSize + path.second];
+            bucket.push_back(text);
+            if (bucket.size() == 8) return bucket;
+          }
+    return {};
+  };
+  std::vector<std::string> colliding = findColliding();
+  ASSERT_EQ(colliding.size(), 8u);
+  AtomTable table;
+  ASSERT_TRUE(InitAtoms(&table, kSize));
+  std::vector<int> atoms;
+  for (const std::string& text : colliding) atoms.push_back(InternString(&table, text.c_str()));
+  EXPECT_EQ(table.hashSize, kSize);  // sparse: placed without growing
+  for (std::size_t i = 0; i < colliding.size(); ++i) {
+    EXPECT_EQ(atoms[i], 290 + static_cast<int>(i));
+    EXPECT_EQ(InternString(&table, colliding[i].c_str()), atoms[i]);
+    EXPECT_STREQ(AtomText(&table, atoms[i]), colliding[i].c_str());
+  }
+  FreeAtoms(&table);
 }
 
 }  // namespace
