@@ -23,16 +23,9 @@ using namespace esslc;
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 
-// A production's location is that of its first symbol; an empty one takes
-// the location of the symbol before it.
-#define YYLLOC_DEFAULT(Current, Rhs, N) \
-  do { (Current) = (N) ? YYRHSLOC(Rhs, 1) : YYRHSLOC(Rhs, 0); } while (0)
+static int glsl_lex(GLSL_STYPE* value, ParseContext& context) { return grammarNextToken(context, *value); }
 
-static int glsl_lex(GLSL_STYPE* value, GLSL_LTYPE* location, ParseContext& context) {
-  return grammarNextToken(context, *value, *location);
-}
-
-static void glsl_error(GLSL_LTYPE*, ParseContext& context, const char* reason) {
+static void glsl_error(ParseContext& context, const char* reason) {
   reportSyntaxError(context, reason);
 }
 }
@@ -41,8 +34,6 @@ static void glsl_error(GLSL_LTYPE*, ParseContext& context, const char* reason) {
 %define api.prefix {glsl_}
 %define api.token.prefix {TOK_}
 %define api.value.type {esslc::SemanticValue}
-%define api.location.type {esslc::SourceLocation}
-%locations
 %parse-param {esslc::ParseContext& context}
 %lex-param {esslc::ParseContext& context}
 %expect 1
@@ -77,24 +68,24 @@ static void glsl_error(GLSL_LTYPE*, ParseContext& context, const char* reason) {
 %%
 
 variable_identifier
-    : IDENTIFIER { variableUse(context, $$, @1, $1.token); }
+    : IDENTIFIER { variableUse(context, $$, $1.line, $1.token); }
     ;
 
 primary_expression
     : variable_identifier
-    | INTCONSTANT { intConstant(context, $$, @1, $1.token.intValue); }
-    | FLOATCONSTANT { floatConstant(context, $$, @1, $1.token.floatValue); }
-    | BOOLCONSTANT { boolConstant(context, $$, @1, $1.token.boolValue); }
+    | INTCONSTANT { intConstant(context, $$, $1.line, $1.token.intValue); }
+    | FLOATCONSTANT { floatConstant(context, $$, $1.line, $1.token.floatValue); }
+    | BOOLCONSTANT { boolConstant(context, $$, $1.line, $1.token.boolValue); }
     | LEFT_PAREN expression RIGHT_PAREN { $$.node = $2.node; $$.depth = $2.depth; }
     ;
 
 postfix_expression
     : primary_expression
-    | postfix_expression LEFT_BRACKET integer_expression RIGHT_BRACKET { indexing(context, $$, @2, $1, $3); }
+    | postfix_expression LEFT_BRACKET integer_expression RIGHT_BRACKET { indexing(context, $$, $2.line, $1, $3); }
     | function_call
-    | postfix_expression DOT FIELD_SELECTION { fieldSelection(context, $$, @2, $1, @3, $3.token); }
-    | postfix_expression INC_OP { incrementOrDecrement(context, $$, EOpPostIncrement, "++", @2, $1); }
-    | postfix_expression DEC_OP { incrementOrDecrement(context, $$, EOpPostDecrement, "--", @2, $1); }
+    | postfix_expression DOT FIELD_SELECTION { fieldSelection(context, $$, $2.line, $1, $3.line, $3.token); }
+    | postfix_expression INC_OP { incrementOrDecrement(context, $$, EOpPostIncrement, "++", $2.line, $1); }
+    | postfix_expression DEC_OP { incrementOrDecrement(context, $$, EOpPostDecrement, "--", $2.line, $1); }
     ;
 
 integer_expression
@@ -102,17 +93,17 @@ integer_expression
     ;
 
 function_call
-    : function_call_or_method { if (!functionCall(context, $$, @1, $1)) YYABORT; }
+    : function_call_or_method { if (!functionCall(context, $$, $1.line, $1)) YYABORT; }
     ;
 
 function_call_or_method
     : function_call_generic
-    | postfix_expression DOT function_call_generic { $$ = methodCall(context, @3, $3); @$ = @3; }
+    | postfix_expression DOT function_call_generic { $$ = methodCall(context, $3.line, $3); $$.line = $3.line; }
     ;
 
 function_call_generic
-    : function_call_header_with_parameters RIGHT_PAREN { @$ = @2; }
-    | function_call_header_no_parameters RIGHT_PAREN { @$ = @2; }
+    : function_call_header_with_parameters RIGHT_PAREN { $$.line = $2.line; }
+    | function_call_header_no_parameters RIGHT_PAREN { $$.line = $2.line; }
     ;
 
 function_call_header_no_parameters
@@ -122,7 +113,7 @@ function_call_header_no_parameters
 
 function_call_header_with_parameters
     : function_call_header assignment_expression { firstCallArgument(context, $$, $1, $2); }
-    | function_call_header_with_parameters COMMA assignment_expression { nextCallArgument(context, $$, $1, @2, $3); }
+    | function_call_header_with_parameters COMMA assignment_expression { nextCallArgument(context, $$, $1, $2.line, $3); }
     ;
 
 function_call_header
@@ -131,15 +122,15 @@ function_call_header
 
 function_identifier
     : type_specifier { $$.function = constructorFunction(context, $1.type); }
-    | IDENTIFIER { $$.function = namedFunction(context, @1, $1.token); }
-    | FIELD_SELECTION { $$.function = namedFunction(context, @1, $1.token); }
+    | IDENTIFIER { $$.function = namedFunction(context, $1.line, $1.token); }
+    | FIELD_SELECTION { $$.function = namedFunction(context, $1.line, $1.token); }
     ;
 
 unary_expression
     : postfix_expression
-    | INC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreIncrement, "++", @1, $2); }
-    | DEC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreDecrement, "--", @1, $2); }
-    | unary_operator unary_expression { unaryOperator(context, $$, $1.op, @1, $2); }
+    | INC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreIncrement, "++", $1.line, $2); }
+    | DEC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreDecrement, "--", $1.line, $2); }
+    | unary_operator unary_expression { unaryOperator(context, $$, $1.op, $1.line, $2); }
     ;
 
 unary_operator
@@ -150,14 +141,14 @@ unary_operator
 
 multiplicative_expression
     : unary_expression
-    | multiplicative_expression STAR unary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", @2, $1, $3, BinaryFailure::KeepLeft); }
-    | multiplicative_expression SLASH unary_expression { binaryOperation(context, $$, EOpDivide, "/", @2, $1, $3, BinaryFailure::KeepLeft); }
+    | multiplicative_expression STAR unary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", $2.line, $1, $3, BinaryFailure::KeepLeft); }
+    | multiplicative_expression SLASH unary_expression { binaryOperation(context, $$, EOpDivide, "/", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     ;
 
 additive_expression
     : multiplicative_expression
-    | additive_expression PLUS multiplicative_expression { binaryOperation(context, $$, EOpAdd, "+", @2, $1, $3, BinaryFailure::KeepLeft); }
-    | additive_expression DASH multiplicative_expression { binaryOperation(context, $$, EOpSubtract, "-", @2, $1, $3, BinaryFailure::KeepLeft); }
+    | additive_expression PLUS multiplicative_expression { binaryOperation(context, $$, EOpAdd, "+", $2.line, $1, $3, BinaryFailure::KeepLeft); }
+    | additive_expression DASH multiplicative_expression { binaryOperation(context, $$, EOpSubtract, "-", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     ;
 
 shift_expression
@@ -166,16 +157,16 @@ shift_expression
 
 relational_expression
     : shift_expression
-    | relational_expression LEFT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", @2, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression RIGHT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", @2, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression LE_OP shift_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", @2, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression GE_OP shift_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression LEFT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression RIGHT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression LE_OP shift_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression GE_OP shift_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 equality_expression
     : relational_expression
-    | equality_expression EQ_OP relational_expression { binaryOperation(context, $$, EOpCompareEqual, "==", @2, $1, $3, BinaryFailure::FalseConstant); }
-    | equality_expression NE_OP relational_expression { binaryOperation(context, $$, EOpCompareNotEqual, "!=", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | equality_expression EQ_OP relational_expression { binaryOperation(context, $$, EOpCompareEqual, "==", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | equality_expression NE_OP relational_expression { binaryOperation(context, $$, EOpCompareNotEqual, "!=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 and_expression
@@ -192,40 +183,40 @@ inclusive_or_expression
 
 logical_and_expression
     : inclusive_or_expression
-    | logical_and_expression AND_OP inclusive_or_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | logical_and_expression AND_OP inclusive_or_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 logical_xor_expression
     : logical_and_expression
-    | logical_xor_expression XOR_OP logical_and_expression { binaryOperation(context, $$, EOpLogicalXor, "^^", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | logical_xor_expression XOR_OP logical_and_expression { binaryOperation(context, $$, EOpLogicalXor, "^^", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 logical_or_expression
     : logical_xor_expression
-    | logical_or_expression OR_OP logical_xor_expression { binaryOperation(context, $$, EOpLogicalOr, "||", @2, $1, $3, BinaryFailure::FalseConstant); }
+    | logical_or_expression OR_OP logical_xor_expression { binaryOperation(context, $$, EOpLogicalOr, "||", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 conditional_expression
     : logical_or_expression
-    | logical_or_expression QUESTION expression COLON assignment_expression { conditional(context, $$, @2, $1, $3, $5); }
+    | logical_or_expression QUESTION expression COLON assignment_expression { conditional(context, $$, $2.line, $1, $3, $5); }
     ;
 
 assignment_expression
     : conditional_expression
-    | unary_expression assignment_operator assignment_expression { assignment(context, $$, $2.op, @2, $1, $3); }
+    | unary_expression assignment_operator assignment_expression { assignment(context, $$, $2.op, $2.line, $1, $3); }
     ;
 
 assignment_operator
     : EQUAL { $$.op = EOpMove; }
-    | MUL_ASSIGN { checkShaderKind(context, @1, "*="); $$.op = EOpMultiplyInto; }
-    | DIV_ASSIGN { checkShaderKind(context, @1, "/="); $$.op = EOpDivideInto; }
+    | MUL_ASSIGN { checkShaderKind(context, $1.line, "*="); $$.op = EOpMultiplyInto; }
+    | DIV_ASSIGN { checkShaderKind(context, $1.line, "/="); $$.op = EOpDivideInto; }
     | ADD_ASSIGN { $$.op = EOpAddInto; }
     | SUB_ASSIGN { $$.op = EOpSubtractInto; }
     ;
 
 expression
     : assignment_expression
-    | expression COMMA assignment_expression { comma(context, $$, @2, $1, $3); }
+    | expression COMMA assignment_expression { comma(context, $$, $2.line, $1, $3); }
     ;
 
 constant_expression
@@ -233,13 +224,13 @@ constant_expression
     ;
 
 declaration
-    : function_prototype SEMICOLON { $$.node = prototypeDeclaration(context, $1.function, @1); }
+    : function_prototype SEMICOLON { $$.node = prototypeDeclaration(context, $1.function, $1.line); }
     | init_declarator_list SEMICOLON { $$.node = declarationList($1.node); }
     | PRECISION precision_qualifier type_specifier_no_prec SEMICOLON { $$.node = precisionStatement(context, $3.type, $2.precision); }
     ;
 
 function_prototype
-    : function_declarator RIGHT_PAREN { functionPrototype(context, $1.function, @2); @$ = @2; }
+    : function_declarator RIGHT_PAREN { functionPrototype(context, $1.function, $2.line); $$.line = $2.line; }
     ;
 
 function_declarator
@@ -249,24 +240,24 @@ function_declarator
 
 function_header_with_parameters
     : function_header parameter_declaration { firstParameter($1.function, $2.parameter); }
-    | function_header_with_parameters COMMA parameter_declaration { nextParameter(context, $1.function, @2, $3.parameter); }
+    | function_header_with_parameters COMMA parameter_declaration { nextParameter(context, $1.function, $2.line, $3.parameter); }
     ;
 
 function_header
-    : fully_specified_type IDENTIFIER LEFT_PAREN { $$.function = functionHeader(context, $1.type, @2, $2.token); }
+    : fully_specified_type IDENTIFIER LEFT_PAREN { $$.function = functionHeader(context, $1.type, $2.line, $2.token); }
     ;
 
 parameter_declarator
-    : type_specifier IDENTIFIER { $$.parameter = parameterDeclarator(context, $1.type, @2, $2.token); @$ = @2; }
+    : type_specifier IDENTIFIER { $$.parameter = parameterDeclarator(context, $1.type, $2.line, $2.token); $$.line = $2.line; }
     | type_specifier IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
-        { $$.parameter = arrayParameterDeclarator(context, $1.type, @2, $2.token, @3, $4.node); @$ = @2; }
+        { $$.parameter = arrayParameterDeclarator(context, $1.type, $2.line, $2.token, $3.line, $4.node); $$.line = $2.line; }
     ;
 
 parameter_declaration
-    : type_qualifier parameter_qualifier parameter_declarator { $$ = $3; qualifyParameter(context, @3, $1.type.qualifier, $2.qualifier, $$.parameter); }
-    | parameter_qualifier parameter_declarator { $$ = $2; directParameter(context, @2, $1.qualifier, $$.parameter); }
-    | type_qualifier parameter_qualifier parameter_type_specifier { $$ = $3; qualifyParameter(context, @3, $1.type.qualifier, $2.qualifier, $$.parameter); }
-    | parameter_qualifier parameter_type_specifier { $$ = $2; directParameter(context, @2, $1.qualifier, $$.parameter); }
+    : type_qualifier parameter_qualifier parameter_declarator { $$ = $3; qualifyParameter(context, $3.line, $1.type.qualifier, $2.qualifier, $$.parameter); }
+    | parameter_qualifier parameter_declarator { $$ = $2; directParameter(context, $2.line, $1.qualifier, $$.parameter); }
+    | type_qualifier parameter_qualifier parameter_type_specifier { $$ = $3; qualifyParameter(context, $3.line, $1.type.qualifier, $2.qualifier, $$.parameter); }
+    | parameter_qualifier parameter_type_specifier { $$ = $2; directParameter(context, $2.line, $1.qualifier, $$.parameter); }
     ;
 
 parameter_qualifier
@@ -281,22 +272,22 @@ parameter_type_specifier
     ;
 
 init_declarator_list
-    : single_declaration { firstDeclarator(context, $$, @1); }
-    | init_declarator_list COMMA IDENTIFIER { nextDeclarator(context, $$, @3, $3.token); }
-    | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { nextUnsizedArrayDeclarator(context, $$, @3, $3.token, @4); }
+    : single_declaration { firstDeclarator(context, $$, $1.line); }
+    | init_declarator_list COMMA IDENTIFIER { nextDeclarator(context, $$, $3.line, $3.token); }
+    | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { nextUnsizedArrayDeclarator(context, $$, $3.line, $3.token, $4.line); }
     | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
-        { nextArrayDeclarator(context, $$, @3, $3.token, @4, $5.node); }
-    | init_declarator_list COMMA IDENTIFIER EQUAL initializer { nextInitializedDeclarator(context, $$, @3, $3.token, @4, $5.node); }
+        { nextArrayDeclarator(context, $$, $3.line, $3.token, $4.line, $5.node); }
+    | init_declarator_list COMMA IDENTIFIER EQUAL initializer { nextInitializedDeclarator(context, $$, $3.line, $3.token, $4.line, $5.node); }
     ;
 
 single_declaration
     : fully_specified_type { $$.node = typeOnlyDeclaration(context, $1.type); $$.invariantList = false; }
-    | fully_specified_type IDENTIFIER { singleDeclarator(context, $$, @2, $2.token); }
-    | fully_specified_type IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { singleUnsizedArrayDeclarator(context, $$, @2, $2.token, @3); }
+    | fully_specified_type IDENTIFIER { singleDeclarator(context, $$, $2.line, $2.token); }
+    | fully_specified_type IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { singleUnsizedArrayDeclarator(context, $$, $2.line, $2.token, $3.line); }
     | fully_specified_type IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
-        { singleArrayDeclarator(context, $$, @2, $2.token, @3, $4.node); }
-    | fully_specified_type IDENTIFIER EQUAL initializer { singleInitializedDeclarator(context, $$, @2, $2.token, @3, $4.node); }
-    | INVARIANT IDENTIFIER { invariantDeclaration(context, $$, @1); }
+        { singleArrayDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
+    | fully_specified_type IDENTIFIER EQUAL initializer { singleInitializedDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
+    | INVARIANT IDENTIFIER { invariantDeclaration(context, $$, $1.line); }
     ;
 
 fully_specified_type
@@ -305,11 +296,11 @@ fully_specified_type
     ;
 
 type_qualifier
-    : CONST_QUAL { $$.type.setBasic(EBasicVoid, EQualConst, @1); }
-    | ATTRIBUTE { $$.type = attributeQualifier(context, @1); }
-    | VARYING { $$.type = varyingQualifier(context, @1); }
-    | INVARIANT VARYING { $$.type = invariantVaryingQualifier(context, @1); }
-    | UNIFORM { $$.type = uniformQualifier(context, @1); }
+    : CONST_QUAL { $$.type.setBasic(EBasicVoid, EQualConst, $1.line); }
+    | ATTRIBUTE { $$.type = attributeQualifier(context, $1.line); }
+    | VARYING { $$.type = varyingQualifier(context, $1.line); }
+    | INVARIANT VARYING { $$.type = invariantVaryingQualifier(context, $1.line); }
+    | UNIFORM { $$.type = uniformQualifier(context, $1.line); }
     ;
 
 type_specifier
@@ -325,35 +316,35 @@ precision_qualifier
 
 type_specifier_no_prec
     : type_specifier_nonarray
-    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, @2, $3.node); }
+    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
     ;
 
 type_specifier_nonarray
-    : VOID_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicVoid, 1, false); }
-    | FLOAT_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 1, false); }
-    | INT_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 1, false); }
-    | BOOL_TYPE { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 1, false); }
-    | VEC2 { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 2, false); }
-    | VEC3 { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 3, false); }
-    | VEC4 { $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 4, false); }
-    | BVEC2 { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 2, false); }
-    | BVEC3 { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 3, false); }
-    | BVEC4 { $$.type = basicTypeSpecifier(context, @1, EBasicBool, 4, false); }
-    | IVEC2 { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 2, false); }
-    | IVEC3 { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 3, false); }
-    | IVEC4 { $$.type = basicTypeSpecifier(context, @1, EBasicInt, 4, false); }
-    | MATRIX2 { checkShaderKind(context, @1, "mat2"); $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 2, true); }
-    | MATRIX3 { checkShaderKind(context, @1, "mat3"); $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 3, true); }
-    | MATRIX4 { checkShaderKind(context, @1, "mat4"); $$.type = basicTypeSpecifier(context, @1, EBasicFloat, 4, true); }
-    | SAMPLER2D { checkShaderKind(context, @1, "sampler2D"); $$.type = basicTypeSpecifier(context, @1, EBasicSampler2D, 1, false); }
-    | SAMPLERCUBE { checkShaderKind(context, @1, "samplerCube"); $$.type = basicTypeSpecifier(context, @1, EBasicSamplerCube, 1, false); }
+    : VOID_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicVoid, 1, false); }
+    | FLOAT_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 1, false); }
+    | INT_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 1, false); }
+    | BOOL_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 1, false); }
+    | VEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 2, false); }
+    | VEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 3, false); }
+    | VEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 4, false); }
+    | BVEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 2, false); }
+    | BVEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 3, false); }
+    | BVEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 4, false); }
+    | IVEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 2, false); }
+    | IVEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 3, false); }
+    | IVEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 4, false); }
+    | MATRIX2 { checkShaderKind(context, $1.line, "mat2"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 2, true); }
+    | MATRIX3 { checkShaderKind(context, $1.line, "mat3"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 3, true); }
+    | MATRIX4 { checkShaderKind(context, $1.line, "mat4"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 4, true); }
+    | SAMPLER2D { checkShaderKind(context, $1.line, "sampler2D"); $$.type = basicTypeSpecifier(context, $1.line, EBasicSampler2D, 1, false); }
+    | SAMPLERCUBE { checkShaderKind(context, $1.line, "samplerCube"); $$.type = basicTypeSpecifier(context, $1.line, EBasicSamplerCube, 1, false); }
     | struct_specifier { checkShaderKind(context, $1.type.line, "struct"); $$.type = structTypeSpecifier(context, $1.type); }
-    | TYPE_NAME { $$.type = typeNameSpecifier(context, @1, $1.token); }
+    | TYPE_NAME { $$.type = typeNameSpecifier(context, $1.line, $1.token); }
     ;
 
 struct_specifier
-    : STRUCT IDENTIFIER LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = namedStructure(context, @1, @2, $2.token, $4.typeList); }
-    | STRUCT LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = anonymousStructure(@1, $3.typeList); }
+    : STRUCT IDENTIFIER LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = namedStructure(context, $1.line, $2.line, $2.token, $4.typeList); }
+    | STRUCT LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = anonymousStructure($1.line, $3.typeList); }
     ;
 
 struct_declaration_list
@@ -371,8 +362,8 @@ struct_declarator_list
     ;
 
 struct_declarator
-    : IDENTIFIER { $$.typeLine = fieldDeclarator(context, @1, $1.token); }
-    | IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET { $$.typeLine = arrayFieldDeclarator(context, @1, $1.token, @2, $3.node); }
+    : IDENTIFIER { $$.typeLine = fieldDeclarator(context, $1.line, $1.token); }
+    | IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET { $$.typeLine = arrayFieldDeclarator(context, $1.line, $1.token, $2.line, $3.node); }
     ;
 
 initializer
@@ -399,7 +390,7 @@ simple_statement
 compound_statement
     : LEFT_BRACE RIGHT_BRACE { $$.node = nullptr; }
     | LEFT_BRACE { context.symbolTable.pushLevel(); } statement_list { context.symbolTable.popLevel(); } RIGHT_BRACE
-        { $$.node = blockSequence($3.node, @5); }
+        { $$.node = blockSequence($3.node, $5.line); }
     ;
 
 statement_no_new_scope
@@ -409,7 +400,7 @@ statement_no_new_scope
 
 compound_statement_no_new_scope
     : LEFT_BRACE RIGHT_BRACE { $$.node = nullptr; }
-    | LEFT_BRACE statement_list RIGHT_BRACE { $$.node = blockSequence($2.node, @3); }
+    | LEFT_BRACE statement_list RIGHT_BRACE { $$.node = blockSequence($2.node, $3.line); }
     ;
 
 statement_list
@@ -423,7 +414,7 @@ expression_statement
     ;
 
 selection_statement
-    : IF LEFT_PAREN expression RIGHT_PAREN selection_rest_statement { $$.node = ifStatement(context, @1, $3.node, $5.node, $5.secondNode); }
+    : IF LEFT_PAREN expression RIGHT_PAREN selection_rest_statement { $$.node = ifStatement(context, $1.line, $3.node, $5.node, $5.secondNode); }
     ;
 
 selection_rest_statement
@@ -433,16 +424,16 @@ selection_rest_statement
 
 condition
     : expression { $$.node = expressionCondition(context, $1.node); }
-    | fully_specified_type IDENTIFIER EQUAL initializer { $$.node = declarationCondition(context, $1.type, @2, $2.token, $4.node); }
+    | fully_specified_type IDENTIFIER EQUAL initializer { $$.node = declarationCondition(context, $1.type, $2.line, $2.token, $4.node); }
     ;
 
 iteration_statement
     : WHILE LEFT_PAREN { beginLoop(context, true); } condition RIGHT_PAREN statement_no_new_scope
-        { $$.node = endLoop(context, ELoopWhile, nullptr, $4.node, nullptr, $6.node, @1, true); }
+        { $$.node = endLoop(context, ELoopWhile, nullptr, $4.node, nullptr, $6.node, $1.line, true); }
     | DO { beginLoop(context, false); } statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
-        { $$.node = doWhileLoop(context, @8, $6.node, $3.node, @4); }
+        { $$.node = doWhileLoop(context, $8.line, $6.node, $3.node, $4.line); }
     | FOR LEFT_PAREN { beginLoop(context, true); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
-        { $$.node = endLoop(context, ELoopFor, $4.node, $5.node, $5.secondNode, $7.node, @1, true); }
+        { $$.node = endLoop(context, ELoopFor, $4.node, $5.node, $5.secondNode, $7.node, $1.line, true); }
     ;
 
 for_init_statement
@@ -461,11 +452,11 @@ for_rest_statement
     ;
 
 jump_statement
-    : CONTINUE SEMICOLON { $$.node = continueStatement(context, @1); }
-    | BREAK SEMICOLON { $$.node = breakStatement(context, @1); }
-    | RETURN SEMICOLON { $$.node = returnStatement(context, @1); }
-    | RETURN expression SEMICOLON { $$.node = returnValueStatement(context, @1, $2.node); }
-    | DISCARD SEMICOLON { $$.node = discardStatement(context, @1); }
+    : CONTINUE SEMICOLON { $$.node = continueStatement(context, $1.line); }
+    | BREAK SEMICOLON { $$.node = breakStatement(context, $1.line); }
+    | RETURN SEMICOLON { $$.node = returnStatement(context, $1.line); }
+    | RETURN expression SEMICOLON { $$.node = returnValueStatement(context, $1.line, $2.node); }
+    | DISCARD SEMICOLON { $$.node = discardStatement(context, $1.line); }
     ;
 
 translation_unit
@@ -479,8 +470,8 @@ external_declaration
     ;
 
 function_definition
-    : function_prototype { beginFunctionDefinition(context, $1, @1); } compound_statement_no_new_scope
-        { $$.node = endFunctionDefinition(context, $1, $3.node, @1); }
+    : function_prototype { beginFunctionDefinition(context, $1, $1.line); } compound_statement_no_new_scope
+        { $$.node = endFunctionDefinition(context, $1, $3.node, $1.line); }
     ;
 
 %%

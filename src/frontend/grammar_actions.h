@@ -33,7 +33,7 @@ class Function;
 constexpr int32_t kMaxExpressionDepth = 2048;
 
 // --- Parser glue ----------------------------------------------------------
-int grammarNextToken(ParseContext& context, SemanticValue& value, SourceLocation& location);
+int grammarNextToken(ParseContext& context, SemanticValue& value);
 // "syntax error" and "memory exhausted": at the lexer's current location,
 // token "unexpected EOF" at the end of the input, else the last token's text.
 void reportSyntaxError(ParseContext& context, const char* reason);

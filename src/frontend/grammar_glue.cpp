@@ -6,10 +6,10 @@
 
 namespace esslc {
 
-int grammarNextToken(ParseContext& context, SemanticValue& value, SourceLocation& location) {
+int grammarNextToken(ParseContext& context, SemanticValue& value) {
   value = SemanticValue{};
   int token = context.scanner->nextToken(value.token);
-  location = value.token.line;
+  value.line = value.token.line;
   return token;
 }
 

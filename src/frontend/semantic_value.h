@@ -26,6 +26,7 @@ class TreeNode;
 using FieldNameCounts = PoolMap<PoolString, int32_t>;
 
 struct SemanticValue {
+  SourceLocation line;  // the position the value stands for
   TokenValue token;
   Operator op;
   TreeNode* node;

@@ -119,6 +119,12 @@ std::string repeated(const std::string& text, int count) {
   return result;
 }
 
+TEST_F(GrammarStatementsTest, StacksGrowPastTheirFirstRoom) {
+  ParseOutcome outcome = parse("precision mediump float; uniform float a;\nvoid main() { float x = " +
+                               repeated("(", 4000) + "a" + repeated(")", 4000) + "; }");
+  EXPECT_EQ(outcome.result, 0) << outcome.log.substr(0, 200);
+}
+
 TEST_F(GrammarStatementsTest, DeepParenthesesExhaustTheParserStack) {
   ParseOutcome outcome = parse("void main() { float x = " + repeated("(", 20000) + "1.0" + repeated(")", 20000) +
                                "; }");
