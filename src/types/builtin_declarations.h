@@ -27,13 +27,15 @@ class SymbolTable;
 constexpr const char* kStandardDerivativesExtension = "GL_OES_standard_derivatives";
 
 // The built-in source strings in parse order; each is parsed on its own and
-// empty ones are skipped. Any kind other than GL_VERTEX_SHADER gets the
-// fragment shader's built-ins.
+// empty ones are skipped. A kind that is neither GL_VERTEX_SHADER nor
+// GL_FRAGMENT_SHADER gets the resource constants only, declared highp
+// because such a kind has no default int precision.
 std::vector<std::string> collectBuiltInTexts(int shaderKind, ShaderSpec spec, const BuiltInResources& resources);
 
 // Completes level 0 once every string has been parsed into it (the table
-// holds that one level): inserts the special variables, binds the functions
-// to their operators and the derivative functions to their extension.
+// holds that one level): inserts the special variables of a vertex or
+// fragment shader, binds the functions to their operators and the derivative
+// functions to their extension.
 void completeBuiltInScope(int shaderKind, ShaderSpec spec, const BuiltInResources& resources, SymbolTable& table);
 
 // Enters the extensions the resources enable with their initial behaviour.

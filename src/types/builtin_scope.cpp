@@ -77,15 +77,12 @@ void fillLevelCaches(const SymbolLevel& level) {
 void completeBuiltInScope(int shaderKind, ShaderSpec, const BuiltInResources& resources, SymbolTable& table) {
   SymbolLevel* level = table.levelAt(0);
   if (!level) return;
-  bool vertex = shaderKind == GL_VERTEX_SHADER;
-  if (vertex) {
-    insertVertexVariables(table);
-  } else {
-    insertFragmentVariables(table);
-  }
+  bool fragment = shaderKind == GL_FRAGMENT_SHADER;
+  if (shaderKind == GL_VERTEX_SHADER) insertVertexVariables(table);
+  if (fragment) insertFragmentVariables(table);
   bindCommonOperators(*level);
-  if (!vertex && resources.standardDerivatives) bindDerivatives(*level);
-  if (!vertex) insertFragDataArray(table, resources);
+  if (fragment && resources.standardDerivatives) bindDerivatives(*level);
+  if (fragment) insertFragDataArray(table, resources);
   fillLevelCaches(*level);
 }
 

@@ -114,23 +114,28 @@ std::string depthRange() {
          "uniform gl_DepthRangeParameters gl_DepthRange;";
 }
 
-std::string resourceConstants(const BuiltInResources& resources) {
+// precision is "" or a precision keyword with its trailing blank.
+std::string resourceConstants(const BuiltInResources& resources, const char* precision) {
   const struct {
-    const char* declaration;
+    const char* name;
     int value;
   } constants[] = {
-      {"const int gl_MaxVertexAttribs = ", resources.maxVertexAttribs},
-      {"const int gl_MaxVertexUniformVectors = ", resources.maxVertexUniformVectors},
-      {"const int gl_MaxVaryingVectors = ", resources.maxVaryingVectors},
-      {"const int gl_MaxVertexTextureImageUnits = ", resources.maxVertexTextureImageUnits},
-      {"const int gl_MaxCombinedTextureImageUnits = ", resources.maxCombinedTextureImageUnits},
-      {"const int gl_MaxTextureImageUnits = ", resources.maxTextureImageUnits},
-      {"const int gl_MaxFragmentUniformVectors = ", resources.maxFragmentUniformVectors},
-      {"const int gl_MaxDrawBuffers = ", resources.maxDrawBuffers},
+      {"gl_MaxVertexAttribs", resources.maxVertexAttribs},
+      {"gl_MaxVertexUniformVectors", resources.maxVertexUniformVectors},
+      {"gl_MaxVaryingVectors", resources.maxVaryingVectors},
+      {"gl_MaxVertexTextureImageUnits", resources.maxVertexTextureImageUnits},
+      {"gl_MaxCombinedTextureImageUnits", resources.maxCombinedTextureImageUnits},
+      {"gl_MaxTextureImageUnits", resources.maxTextureImageUnits},
+      {"gl_MaxFragmentUniformVectors", resources.maxFragmentUniformVectors},
+      {"gl_MaxDrawBuffers", resources.maxDrawBuffers},
   };
   std::string text;
   for (const auto& constant : constants) {
-    text += constant.declaration;
+    text += "const ";
+    text += precision;
+    text += "int ";
+    text += constant.name;
+    text += " = ";
     text += std::to_string(constant.value);
     text += ';';
   }
@@ -140,6 +145,12 @@ std::string resourceConstants(const BuiltInResources& resources) {
 }  // namespace
 
 std::vector<std::string> collectBuiltInTexts(int shaderKind, ShaderSpec, const BuiltInResources& resources) {
+  // Other kinds are accepted at construction, but their grammar rejects
+  // matrices, samplers and structures, so they get the constants only; with
+  // no default int precision in force each states its own.
+  if (shaderKind != GL_VERTEX_SHADER && shaderKind != GL_FRAGMENT_SHADER)
+    return {resourceConstants(resources, "highp ")};
+
   std::vector<std::string> texts;
   if (shaderKind == GL_VERTEX_SHADER) {
     texts.push_back("precision highp int;precision highp float;");
@@ -151,7 +162,7 @@ std::vector<std::string> collectBuiltInTexts(int shaderKind, ShaderSpec, const B
     texts.push_back(fragmentTextureLookups(resources));
   }
   texts.push_back(depthRange());
-  texts.push_back(resourceConstants(resources));
+  texts.push_back(resourceConstants(resources, ""));
   return texts;
 }
 

@@ -128,6 +128,13 @@ TEST(BuiltInTextsTest, NegativeResourceValuesAreWrittenInDecimal) {
   EXPECT_NE(constants.find("const int gl_MaxVaryingVectors = -3;"), std::string::npos) << constants;
 }
 
+TEST(BuiltInTextsTest, OtherShaderKindsGetTheConstantsOnly) {
+  std::vector<std::string> texts = collectBuiltInTexts(0x1234, SPEC_GLES2, defaultResources());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].find("const highp int gl_MaxVertexAttribs = 8;const highp int gl_MaxVertexUniformVectors"), 0u);
+  EXPECT_EQ(declarations(texts[0]).size(), 8u);
+}
+
 class BuiltInScopeTest : public PoolTest {
  protected:
   void SetUp() override {
@@ -193,6 +200,16 @@ TEST_F(BuiltInScopeTest, VertexVariables) {
   EXPECT_EQ(variable("gl_FragColor"), nullptr);
   EXPECT_EQ(variable("gl_FragData"), nullptr);
   EXPECT_EQ(table_.getUniqueIdCounter(), 2);
+}
+
+TEST_F(BuiltInScopeTest, OtherShaderKindsGetNoSpecialVariables) {
+  Function* sine = declare("sin");
+  BuiltInResources resources = defaultResources();
+  resources.standardDerivatives = 1;
+  completeBuiltInScope(0x1234, SPEC_GLES2, resources, table_);
+  EXPECT_EQ(table_.getUniqueIdCounter(), 1);
+  EXPECT_EQ(table_.levelAt(0)->symbols().size(), 1u);
+  EXPECT_EQ(sine->getBuiltInOp(), EOpSine);
 }
 
 TEST_F(BuiltInScopeTest, OperatorsOfEveryOverloadAndDerivativeExtension) {
