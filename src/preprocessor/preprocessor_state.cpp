@@ -33,13 +33,6 @@ void ReportErrorOnPreviousLine(const char* text) {
   cpp->services->nextLine();
 }
 
-void ReportWarningOnPreviousLine(const char* text) {
-  if (!CanReport()) return;
-  cpp->services->previousLine();
-  cpp->services->preprocessorWarning(text);
-  cpp->services->nextLine();
-}
-
 void ReportErrorAtToken(int token, const char* text) {
   if (token == '\n') {
     ReportErrorOnPreviousLine(text);

@@ -65,7 +65,6 @@ void ReportError(const char* text);
 void ReportWarning(const char* text);
 // For a message that concerns the line whose newline has just been read.
 void ReportErrorOnPreviousLine(const char* text);
-void ReportWarningOnPreviousLine(const char* text);
 // Reports on the previous line when `token` is the newline just read.
 void ReportErrorAtToken(int token, const char* text);
 // One blank and `first`, one blank and `second`, reported as an error.

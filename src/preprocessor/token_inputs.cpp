@@ -10,8 +10,7 @@ namespace {
 
 class TokenStreamInput final : public InputSource {
  public:
-  TokenStreamInput(TokenRecording* stream, const char* name, StreamEndAction endAction)
-      : stream_(stream), name_(name), endAction_(endAction) {
+  TokenStreamInput(TokenRecording* stream, StreamEndAction endAction) : stream_(stream), endAction_(endAction) {
     RestartStream(stream_);
   }
 
@@ -26,7 +25,6 @@ class TokenStreamInput final : public InputSource {
 
  private:
   TokenRecording* stream_;
-  const char* name_;
   StreamEndAction endAction_;
 };
 
@@ -54,7 +52,8 @@ class EofBarrier final : public InputSource {
 }  // namespace
 
 void ReadFromTokenStream(TokenRecording* stream, const char* name, StreamEndAction endAction) {
-  PushInput(new TokenStreamInput(stream, name, endAction));
+  (void)name;  // streams carry their own name
+  PushInput(new TokenStreamInput(stream, endAction));
 }
 
 void PushBackToken(int token, const PreTokenValue* value) { PushInput(new UngetInput(token, value)); }

@@ -89,6 +89,18 @@ TEST(Scanner, HonoursLengthsWhenGiven) {
   EXPECT_EQ(text, "abcdef|");
 }
 
+TEST(Scanner, ATokenThatDoesNotFitTheRoomEndsTheInput) {
+  const char* strings[] = {"ab abcdef cd"};
+  RecordingServices services;
+  ASSERT_TRUE(SetUpPreprocessor());
+  StartStrings(1, strings, nullptr, &services);
+  char buffer[4];
+  EXPECT_EQ(fillBuffer(buffer, sizeof buffer), 2);
+  EXPECT_EQ(fillBuffer(buffer, sizeof buffer), 0);
+  EXPECT_EQ(fillBuffer(buffer, sizeof buffer), 0);
+  TearDownPreprocessor();
+}
+
 TEST(Scanner, LongTextsKeepTheirFirst127Characters) {
   std::string identifier(200, 'a');
   std::string digits(200, '7');
