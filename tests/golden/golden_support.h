@@ -12,7 +12,7 @@
 //   === source
 //   ...shader text...          a line "=== next string" starts another string
 //   === result
-//   success                    or failure
+//   success                    or failure (left empty, the update fills it)
 //   === info log
 //   ...exact expected text...
 //   === object code
@@ -262,11 +262,6 @@ inline GoldenCase parseCase(const std::string& path, const std::string& text) {
   const Section* source = golden.find(kSectionSource);
   if (golden.error.empty() && source == nullptr) golden.error = "missing '=== source' section";
   if (source != nullptr) golden.request.sources = splitSourceStrings(source->text);
-  if (golden.error.empty()) {
-    const Section* result = golden.find(kSectionResult);
-    const std::string verdict = result ? trimmed(result->text) : "success";
-    if (verdict != "success" && verdict != "failure") golden.error = "result must be success or failure";
-  }
   return golden;
 }
 

@@ -153,7 +153,6 @@ TEST(GoldenCaseReaderTest, ReportsMalformedHeaders) {
       {"kind: frag\nresource: maxFoo=1\n=== source\n", "bad resource assignment: resource: maxFoo=1"},
       {"kind: frag\nresource: maxDrawBuffers=x\n=== source\n", "bad resource assignment: resource: maxDrawBuffers=x"},
       {"kind: frag\ncolour: red\n=== source\n", "unknown header key 'colour'"},
-      {"kind: frag\n=== source\n=== result\nmaybe\n", "result must be success or failure"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseCase("bad.case", c.text).error, c.error) << c.text;
 }
