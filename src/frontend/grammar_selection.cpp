@@ -49,13 +49,11 @@ TypedNode* constantIndexIntoConstant(ParseContext& context, TypedNode* base, int
 // A constant index into a value that is not constant. Out-of-range indices are
 // reported; a negative one counts as out of range (it would otherwise reach
 // the output and constant selection as a negative offset).
-TypedNode* constantIndex(ParseContext& context, TypedNode* base, TypedNode* index, int32_t i, SourceLocation line,
-                         bool& reported) {
+TypedNode* constantIndex(ParseContext& context, TypedNode* base, TypedNode* index, int32_t i, SourceLocation line) {
   const Type& type = base->getType();
   if ((base->isVector() || base->isMatrix()) && !base->isArray() && (i < 0 || i >= type.getNominalSize())) {
     context.error(line, "", "[", "field selection out of range '%d'", i);
     context.recover();
-    reported = true;
     return base;
   }
   if (base->isArray()) {
@@ -90,8 +88,7 @@ void indexing(ParseContext& context, SemanticValue& result, SourceLocation line,
   if (constant && isConst(base)) {
     node = constantIndexIntoConstant(context, base, constant->getValues()[0].getInt(), line);
   } else if (constant) {
-    bool reported = false;
-    node = constantIndex(context, base, index, constant->getValues()[0].getInt(), line, reported);
+    node = constantIndex(context, base, index, constant->getValues()[0].getInt(), line);
   } else {
     if (base->isArray() && base->getType().getArraySize() == 0) {
       context.error(line, "", "[", "array must be redeclared with a size before being indexed with a variable");

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/host_allocator.h"
+
 #include "frontend/grammar_actions.h"
 #include "frontend/lexer.h"
 #include "frontend/parse_context.h"
@@ -19,11 +21,14 @@ int parseStrings(int count, const char* const strings[], const int lengths[], Pa
   // supports the extension, whatever its current behaviour.
   for (const auto& extension : context.extensionBehavior) PredefineMacro(extension.first.c_str(), 1);
 
-  Lexer* lexer = new (std::nothrow) Lexer(context);
-  if (!lexer) {
+  // The lexer and its buffer come from the host allocator, like every
+  // scanner buffer.
+  void* lexerMemory = hostAllocate(sizeof(Lexer));
+  if (!lexerMemory) {
     TearDownPreprocessor();
     return 1;
   }
+  Lexer* lexer = new (lexerMemory) Lexer(context);
   context.scanner = lexer;
   lexer->beginInput();
   StartStrings(count, strings, lengths, &context);
@@ -31,7 +36,8 @@ int parseStrings(int count, const char* const strings[], const int lengths[], Pa
   int parseResult = parse(context);
 
   context.scanner = nullptr;
-  delete lexer;
+  lexer->~Lexer();
+  hostFree(lexerMemory);
   TearDownPreprocessor();
   return parseResult == 0 && context.errorCount == 0 ? 0 : 1;
 }
