@@ -15,11 +15,24 @@ class ParseContextDiagnosticsTest : public ParseContextTest {
  protected:
   int parse(const char* source) { return parseStrings(1, &source, nullptr, context()); }
 
+  // Function definitions keep a heap copy of the pragma table until their
+  // destructors run, as the compile driver has them run after every parse.
+  void removeTree() {
+    if (context().treeRoot) builder().removeTree(context().treeRoot);
+    context().treeRoot = nullptr;
+  }
+
+  void TearDown() override {
+    removeTree();
+    ParseContextTest::TearDown();
+  }
+
   void expectLog(const char* source, const char* expected, ShaderSpec spec = SPEC_GLES2,
                  int kind = GL_FRAGMENT_SHADER) {
     resetSymbols();
     makeContext(kind, spec);
     parse(source);
+    removeTree();
     EXPECT_EQ(log(), expected) << "source:\n" << source;
   }
 };
@@ -111,7 +124,6 @@ TEST_F(ParseContextDiagnosticsTest, PragmaStateReachesTheFunctionsAfterIt) {
     EXPECT_EQ(definition->getOptimize(), optimize[i]) << i;
     EXPECT_EQ(definition->getDebug(), debug[i]) << i;
   }
-  builder().removeTree(context().treeRoot);
 }
 
 }  // namespace
