@@ -40,9 +40,9 @@ void variableUse(ParseContext& context, SemanticValue& result, SourceLocation li
     context.error(line, "undeclared identifier", name.c_str(), "");
     context.recover();
     // Declared as a float here so that later uses in this scope are quiet.
-    Variable* stand_in = new Variable(name, Type(EBasicFloat, EPrecNone, EQualTemporary, 1));
-    context.symbolTable.insert(stand_in);
-    symbol = stand_in;
+    Variable* standIn = new Variable(name, Type(EBasicFloat, EPrecNone, EQualTemporary, 1));
+    context.symbolTable.insert(standIn);
+    symbol = standIn;
   }
   Variable* variable = symbol->asVariable();
   if (!variable) {
