@@ -35,8 +35,15 @@ extern "C" {
 #define GL_ACTIVE_ATTRIBUTES 0x8B89
 #define GL_ACTIVE_ATTRIBUTE_MAX_LENGTH 0x8B8A
 
-/* Rule sets: SPEC_WEBGL selects the WebGL rules, any other value OpenGL ES 2.0. */
-typedef enum {
+/* Rule sets: SPEC_WEBGL selects the WebGL rules, any other value OpenGL ES 2.0.
+ * Hosts pass any int here; in C++ the type is based on int so that every such
+ * value is a valid ShaderSpec (the layout is the same as C's). */
+#ifdef __cplusplus
+#define ESSLC_INT_BASED : int
+#else
+#define ESSLC_INT_BASED
+#endif
+typedef enum ESSLC_INT_BASED {
   SPEC_GLES2 = 0x8B40,
   SPEC_WEBGL = 0x8B41
 } ShaderSpec;

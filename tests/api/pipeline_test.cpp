@@ -116,6 +116,14 @@ TEST_F(PipelineTest, Gles2ChecksTheLimitationsOnlyWhenAsked) {
   EXPECT_EQ(objectCode(), "");
 }
 
+TEST_F(PipelineTest, EverySpecValueButWebGlMeansGles2) {
+  for (int value : {0, -1, 0x8B40, 0x8B42, 0x12345, 0x7FFFFFFF}) {
+    CompilerHandle compiler = makeCompiler(GL_FRAGMENT_SHADER, static_cast<ShaderSpec>(value), resources);
+    ASSERT_NE(compiler, nullptr) << value;
+    EXPECT_EQ(compileWith(compiler, kNonConstantLoop, 0), 1) << value << "\n" << infoLog();
+  }
+}
+
 TEST_F(PipelineTest, EveryPassRunsInOrderWithAllOptions) {
   const int all = OPT_VALIDATE_LOOP_INDEXING | OPT_INTERMEDIATE_TREE | OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS;
   ASSERT_EQ(compile({kTexturedFragment}, all), 1) << infoLog();
