@@ -209,5 +209,25 @@ TEST_F(GrammarExpressionsTest, ConstantConstructorsFold) {
       << outcome.tree;
 }
 
+TEST_F(GrammarExpressionsTest, LargeConstantsAreNotFolded) {
+  // Each constant variable can be named for the price of its name, so nested
+  // structure constructors over constants would grow exponentially; beyond
+  // 4096 cells the constructor stays a constructor.
+  const std::string structures =
+      "precision mediump float;\n"
+      "struct A { mat4 a, b, c, d; };\n"
+      "struct B { A x0, x1, x2, x3, x4, x5, x6, x7; };\n"
+      "struct C { B y0, y1, y2, y3, y4, y5, y6, y7; };\n"
+      "struct D { C z0, z1; };\n"
+      "const A ca = A(mat4(1.0), mat4(1.0), mat4(1.0), mat4(1.0));\n"
+      "const B cb = B(ca, ca, ca, ca, ca, ca, ca, ca);\n"
+      "const C cc = C(cb, cb, cb, cb, cb, cb, cb, cb);\n";
+  ParseOutcome folded = parse(structures + "void main() { D d = D(cc, cc); float f = cc.y7.x7.d[3][3]; }");
+  EXPECT_EQ(folded.result, 0) << folded.log;
+  ParseOutcome constant = parse(structures + "const D cd = D(cc, cc);");
+  EXPECT_EQ(constant.result, 1);
+  EXPECT_EQ(constant.log, "ERROR: 0:9: '=' :  assigning non-constant to 'const mediump structure'\n");
+}
+
 }  // namespace
 }  // namespace esslc
