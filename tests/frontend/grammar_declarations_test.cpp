@@ -69,6 +69,15 @@ TEST_F(GrammarDeclarationsTest, LogsMatch) {
        "ERROR: 0:2: '' : array size must be a constant integer expression \n"},
       {"const without initialiser", "const float c;",
        "ERROR: 0:2: 'c' : variables with qualifier 'const' must be initialized \n"},
+      // The uninitialised constant is declared as a plain variable, so its
+      // uses read no value that was never given.
+      {"uninitialised const used", "const float c; void main() { float x = c + 1.0; }",
+       "ERROR: 0:2: 'c' : variables with qualifier 'const' must be initialized \n"},
+      {"invariant list", "varying vec2 v, w; invariant v, w;", "", GL_VERTEX_SHADER},
+      {"invariant list with an array", "invariant v, w[2];",
+       "ERROR: 0:2: 'w' : only variable names may follow an invariant declaration \n", GL_VERTEX_SHADER},
+      {"invariant list with an initialiser", "invariant v, w = 1.0;",
+       "ERROR: 0:2: 'w' : only variable names may follow an invariant declaration \n", GL_VERTEX_SHADER},
       {"const in a list", "const float c = 1.0, d;",
        "ERROR: 0:2: 'd' : variables with qualifier 'const' must be initialized \n"},
       {"redefinition", "float x; float x;", "ERROR: 0:2: 'x' : redefinition \n"},
