@@ -30,6 +30,12 @@ TypedNode* expressionNode(ParseContext& context, TreeNode* node, SourceLocation 
   return typed ? typed : floatZero(context, line, EPrecNone);
 }
 
+// Expressions deeper than this are rejected with "expression too deeply
+// nested"; the parse goes on with the operand that would have been nested.
+// Far beyond any real shader, and shallow enough for every recursive walk
+// over an expression (the l-value check follows swizzles down their chain).
+constexpr int32_t kMaxExpressionDepth = 2048;
+
 bool exceedsDepth(ParseContext& context, SemanticValue& result, SourceLocation line, const char* token,
                   int32_t depth) {
   result.depth = depth;

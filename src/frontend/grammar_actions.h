@@ -28,10 +28,6 @@ class ParseContext;
 class TreeNode;
 class Function;
 
-// Expressions deeper than this are rejected with "expression too deeply
-// nested"; the parse goes on with the operand that would have been nested.
-constexpr int32_t kMaxExpressionDepth = 2048;
-
 // --- Parser glue ----------------------------------------------------------
 int grammarNextToken(ParseContext& context, SemanticValue& value);
 // "syntax error" and "memory exhausted": at the lexer's current location,
