@@ -102,7 +102,9 @@ class ParseContext : public PreprocessorServices {
   // A declaration or redeclaration of an array; typeSpec's arraySize is 0 for
   // "[]". variable receives the declared or redeclared variable.
   bool declareArray(SourceLocation line, const PoolString& identifier, const TypeSpec& typeSpec, Variable*& variable);
-  // A constant index into an array declared without a size.
+  // A constant index into an array declared without a size: type (the
+  // indexed use's) joins the variable's list and, with update, the count of
+  // the variable and of type rises to index + 1. Built-ins are left alone.
   bool noteArrayIndex(SymbolNode* symbolNode, Type* type, int32_t index, bool update, SourceLocation line);
   // A declaration with initialiser. result receives the EOpInitialize node,
   // or null (a constant lives in the symbol table only). variable is null
