@@ -80,7 +80,9 @@ bool ParseContext::checkConstructorArguments(SourceLocation line, TreeNode* argu
     type.setQualifier(EQualConst);
   }
   ArgumentSummary summary = summarizeArguments(function, op, type);
-  if (function.getParameterCount() > 0 && summary.allConst) type.setQualifier(EQualConst);
+  // Constant arguments make a constant, unless it is too large to be folded.
+  if (function.getParameterCount() > 0 && summary.allConst && type.objectSize() <= kMaxFoldedConstantCells)
+    type.setQualifier(EQualConst);
   const char* problem = constructorArgumentProblem(arguments, function, op, type, summary);
   if (!problem) return false;
   error(line, problem, "constructor", "");
@@ -168,12 +170,9 @@ ConstantNode* ParseContext::foldConstructor(AggregateNode* aggregate, const Type
   aggregate->setType(type);
   if (!allChildrenConstant(aggregate)) return nullptr;
   int32_t cellCount = type.objectSize();
-  if (cellCount > kMaxFoldedConstantCells) {
-    // Left as a constructor of constants, which is then no constant
-    // expression.
-    aggregate->setQualifier(EQualTemporary);
-    return nullptr;
-  }
+  // Left as a constructor of constants, which is then no constant expression
+  // (checkConstructorArguments did not make its type const).
+  if (cellCount > kMaxFoldedConstantCells) return nullptr;
   ConstantUnion* cells = newConstantCells(cellCount);
   bool single = aggregate->getChildren().size() == 1;
   if (treeBuilder.evaluateConstructor(aggregate->getLine(), aggregate, cells, aggregate->getOp(), type, single))

@@ -67,17 +67,21 @@ void appendArgumentType(Function* function, TypedNode* argument) {
   function->addParameter(Parameter{nullptr, new Type(argument->getType())});
 }
 
+// Whatever the constructor became (a constant, a conversion, an aggregate, or
+// the empty aggregate that stands in for a failed one), it has the
+// constructed type.
 TypedNode* constructorCall(ParseContext& context, SourceLocation line, const Function& call, TreeNode* arguments) {
   Operator op = call.getBuiltInOp();
   Type type(EBasicVoid, EPrecNone, EQualTemporary, 1);
   TypedNode* node = nullptr;
   if (!context.checkConstructorArguments(line, arguments, call, op, type))
     node = context.addConstructor(arguments, type, op, call, line);
-  if (node) return node;
-  context.recover();
-  AggregateNode* empty = context.treeBuilder.SetAggregateOperator(nullptr, op, line);
-  empty->setType(type);
-  return empty;
+  if (!node) {
+    context.recover();
+    node = context.treeBuilder.SetAggregateOperator(nullptr, op, line);
+  }
+  node->setType(type);
+  return node;
 }
 
 // Arguments for out and inout parameters must be writable.
