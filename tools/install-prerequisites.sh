@@ -3,7 +3,8 @@
 # as root it runs apt-get itself; otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build bison libgtest-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build bison libgtest-dev libbenchmark-dev
+  libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not a Debian system: check the tools and leave the rest to CMake.

@@ -1,0 +1,58 @@
+#include "companion_shaders.h"
+
+#include <cstdlib>
+#include <sstream>
+
+const char* const kTrivialFragmentShader = "void main(){\n(gl_FragColor = vec4(1.0, 1.0, 1.0, 1.0));\n}\n";
+
+namespace {
+
+bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
+
+// Zero assignments for "[invariant ]varying TYPE a, b[2];": the driver
+// refuses to link a fragment input that the vertex shader never writes.
+std::string zeroWrites(const std::string& declaration) {
+  std::istringstream words(declaration);
+  std::string word;
+  std::string type;
+  while (words >> word) {
+    if (word != "invariant" && word != "varying") {
+      type = word;
+      break;
+    }
+  }
+  std::string writes;
+  std::string declarators;
+  std::getline(words, declarators, ';');
+  std::istringstream list(declarators);
+  for (std::string name; std::getline(list, name, ',');) {
+    name.erase(0, name.find_first_not_of(' '));
+    const std::size_t bracket = name.find('[');
+    if (bracket == std::string::npos) {
+      writes += "(" + name + " = " + type + "(0.0));\n";
+      continue;
+    }
+    const int size = std::atoi(name.c_str() + bracket + 1);
+    for (int i = 0; i < size; ++i)
+      writes += "(" + name.substr(0, bracket) + "[" + std::to_string(i) + "] = " + type + "(0.0));\n";
+  }
+  return writes;
+}
+
+}  // namespace
+
+std::string companionVertexShader(const std::string& fragmentObjectCode) {
+  std::string versionLine;
+  std::string varyings;
+  std::string writes;
+  std::istringstream stream(fragmentObjectCode);
+  for (std::string line; std::getline(stream, line);) {
+    if (startsWith(line, "#version ")) versionLine = line + "\n";
+    // The writer puts each global declaration on a line of its own.
+    if (startsWith(line, "varying ") || startsWith(line, "invariant varying ")) {
+      varyings += line + "\n";
+      writes += zeroWrites(line);
+    }
+  }
+  return versionLine + varyings + "void main(){\n(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n" + writes + "}\n";
+}

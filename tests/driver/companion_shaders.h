@@ -1,0 +1,13 @@
+// The other half of a program for a translated shader that comes alone: the
+// driver only reports some errors (varyings, interfaces) when it links.
+#pragma once
+
+#include <string>
+
+// Writes gl_FragColor and nothing else.
+extern const char* const kTrivialFragmentShader;
+
+// A vertex shader that declares every varying the translated fragment shader
+// declares (same lines, so the same invariance) and writes gl_Position, with
+// the fragment shader's version line.
+std::string companionVertexShader(const std::string& fragmentObjectCode);
