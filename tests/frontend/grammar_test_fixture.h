@@ -79,6 +79,10 @@ class GrammarTest : public ::testing::Test {
       builder_->dumpTree(context_->treeRoot);
       outcome.tree = sink_.info.str();
     }
+    // Function definitions keep heap copies of the pragma table, which only
+    // the tree's destructors release.
+    if (context_->treeRoot) builder_->removeTree(context_->treeRoot);
+    context_->treeRoot = nullptr;
     return outcome;
   }
 
