@@ -5,7 +5,7 @@
 
 namespace esslc {
 
-GlslWriter::GlslWriter(InfoText& output) : output_(output) {
+GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes) : output_(output), maxBytes_(maxBytes) {
   preVisit = true;
   inVisit = true;
   postVisit = true;

@@ -13,10 +13,13 @@ namespace esslc {
 
 class GlslWriter : public TreeVisitor {
  public:
-  explicit GlslWriter(InfoText& output);
+  // maxBytes: the most text write may append (see kMaxObjectCodeBytes).
+  GlslWriter(InfoText& output, std::size_t maxBytes);
 
-  // Appends the GLSL text of root to the output.
-  void write(TreeNode* root);
+  // Appends the GLSL text of root to the output. False when the text grew
+  // past the size limit; the writer then stopped at once, leaving the text
+  // unfinished.
+  bool write(TreeNode* root);
 
   void visitSymbol(SymbolNode* node) override;
   void visitConstantUnion(ConstantNode* node) override;
@@ -56,7 +59,8 @@ class GlslWriter : public TreeVisitor {
     const char* text;
   };
 
-  void run();
+  // False when the output passed maxBytes_ above its size at start.
+  bool run(std::size_t startSize);
   void perform(const Task& task);
   void enter(TreeNode* node);
   void continueAggregate(AggregateNode* node, int32_t index, bool visit);
@@ -96,6 +100,7 @@ class GlslWriter : public TreeVisitor {
   void writeFloat(float value);
 
   InfoText& output_;
+  std::size_t maxBytes_;
   // Set while the declarators of a declaration are written, so that array
   // symbols print their size.
   bool declaring_ = false;

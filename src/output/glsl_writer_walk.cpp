@@ -7,18 +7,25 @@
 
 namespace esslc {
 
-void GlslWriter::write(TreeNode* root) {
-  if (!root) return;
+bool GlslWriter::write(TreeNode* root) {
+  if (!root) return true;
   pushNode(root);
-  run();
+  return run(output_.size());
 }
 
-void GlslWriter::run() {
+// One task writes at most one node's own text, so checking after each keeps
+// the overshoot to the largest constant of the tree.
+bool GlslWriter::run(std::size_t startSize) {
   while (!tasks_.empty()) {
     Task task = tasks_.back();
     tasks_.pop_back();
     perform(task);
+    if (output_.size() - startSize > maxBytes_) {
+      tasks_.clear();
+      return false;
+    }
   }
+  return true;
 }
 
 void GlslWriter::endPieces(std::size_t mark) { std::reverse(tasks_.begin() + mark, tasks_.end()); }

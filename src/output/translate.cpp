@@ -1,5 +1,7 @@
 #include "output/translate.h"
 
+#include <string>
+
 #include "output/glsl_writer.h"
 #include "output/version_detector.h"
 #include "runtime/info_sink.h"
@@ -7,14 +9,19 @@
 
 namespace esslc {
 
-void translateToGlsl(TreeNode* root, InfoSink& sink) {
-  if (!root) return;
+bool translateToGlsl(TreeNode* root, InfoSink& sink, std::size_t maxBytes) {
+  if (!root) return true;
   VersionDetector detector;
   root->traverse(&detector);
   // 1.10 is what a desktop compiler assumes without a version line.
   if (detector.version() > VersionDetector::kDefaultVersion) sink.obj << "#version " << detector.version() << "\n";
-  GlslWriter writer(sink.obj);
-  writer.write(root);
+  GlslWriter writer(sink.obj, maxBytes);
+  if (writer.write(root)) return true;
+  // Half a translation is no use to a host: hand out none.
+  sink.obj.clear();
+  std::string reason = "object code too large (limit is " + std::to_string(maxBytes) + " bytes)";
+  sink.info.message(EMsgError, reason.c_str());
+  return false;
 }
 
 }  // namespace esslc

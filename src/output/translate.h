@@ -13,13 +13,23 @@
 // one the front end checked.
 #pragma once
 
+#include <cstddef>
+
 namespace esslc {
+
+// The most text one translation may produce. Folded constants are written
+// out at every use, so a constant structure of many fields used many times
+// would turn kilobytes of source into gigabytes of text; no real shader comes
+// near this.
+constexpr std::size_t kMaxObjectCodeBytes = 32u << 20;
 
 class TreeNode;
 struct InfoSink;
 
 // Appends the translation of root to sink.obj: "#version 120\n" first when
 // the shader needs 1.20, then the shader. A null root appends nothing.
-void translateToGlsl(TreeNode* root, InfoSink& sink);
+// Returns false, with an error in sink.info and sink.obj emptied, when the
+// translation outgrew maxBytes: the compile has then failed.
+bool translateToGlsl(TreeNode* root, InfoSink& sink, std::size_t maxBytes = kMaxObjectCodeBytes);
 
 }  // namespace esslc

@@ -118,7 +118,7 @@ class TreeTest : public ::testing::Test {
   // The writer's text for node on its own.
   static std::string written(TreeNode* node) {
     InfoText text;
-    GlslWriter writer(text);
+    GlslWriter writer(text, kMaxObjectCodeBytes);
     writer.write(node);
     return text.str();
   }
