@@ -36,11 +36,11 @@ std::string readResult(CompilerHandle compiler, int lengthSelector, void (*copy)
   return std::string(buffer.data());
 }
 
-Translation translateSource(int kind, const std::string& source) {
+Translation translateSource(int kind, const std::string& source, ShaderSpec spec = SPEC_GLES2) {
   Translation result;
   BuiltInResources resources;
   ShInitBuiltInResources(&resources);
-  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+  CompilerHandle compiler = ShConstructCompiler(kind, spec, &resources);
   if (!compiler) return result;
   const char* strings[] = {source.c_str()};
   result.success = ShCompile(compiler, strings, 1, OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS) == 1;
@@ -50,8 +50,8 @@ Translation translateSource(int kind, const std::string& source) {
   return result;
 }
 
-Translation translate(const std::filesystem::path& path) {
-  return translateSource(path.extension() == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, readFile(path));
+Translation translate(const std::filesystem::path& path, ShaderSpec spec = SPEC_GLES2) {
+  return translateSource(path.extension() == ".vert" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, readFile(path), spec);
 }
 
 std::vector<std::filesystem::path> exampleShaders() {
@@ -81,6 +81,16 @@ TEST_F(ExamplesTest, EveryExampleValidatesAndTranslates) {
     bool versioned = result.objectCode.compare(0, 13, "#version 120\n") == 0;
     EXPECT_EQ(versioned, path.filename() == "point_sprite.frag") << evidence;
     EXPECT_NE(result.objectCode.find("void main(){\n"), std::string::npos) << evidence;
+  }
+}
+
+// The examples keep to the WebGL loop and indexing limits, and the
+// limitations pass changes nothing in the translation.
+TEST_F(ExamplesTest, WebGlRulesAcceptEveryExampleAndTranslateItAlike) {
+  for (const std::filesystem::path& path : exampleShaders()) {
+    Translation webgl = translate(path, SPEC_WEBGL);
+    EXPECT_TRUE(webgl.success) << path.filename() << "\n" << webgl.infoLog;
+    EXPECT_EQ(webgl.objectCode, translate(path).objectCode) << path.filename();
   }
 }
 
