@@ -389,7 +389,7 @@ simple_statement
 
 compound_statement
     : LEFT_BRACE RIGHT_BRACE { $$.node = nullptr; }
-    | LEFT_BRACE { context.symbolTable.pushLevel(); } statement_list { context.symbolTable.popLevel(); } RIGHT_BRACE
+    | LEFT_BRACE { if (!enterScope(context, $1.line, "{")) YYABORT; } statement_list { context.symbolTable.popLevel(); } RIGHT_BRACE
         { $$.node = blockSequence($3.node, $5.line); }
     ;
 
@@ -428,11 +428,11 @@ condition
     ;
 
 iteration_statement
-    : WHILE LEFT_PAREN { beginLoop(context, true); } condition RIGHT_PAREN statement_no_new_scope
+    : WHILE LEFT_PAREN { if (!enterScope(context, $1.line, "while")) YYABORT; beginLoop(context, false); } condition RIGHT_PAREN statement_no_new_scope
         { $$.node = endLoop(context, ELoopWhile, nullptr, $4.node, nullptr, $6.node, $1.line, true); }
     | DO { beginLoop(context, false); } statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
         { $$.node = doWhileLoop(context, $8.line, $6.node, $3.node, $4.line); }
-    | FOR LEFT_PAREN { beginLoop(context, true); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
+    | FOR LEFT_PAREN { if (!enterScope(context, $1.line, "for")) YYABORT; beginLoop(context, false); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
         { $$.node = endLoop(context, ELoopFor, $4.node, $5.node, $5.secondNode, $7.node, $1.line, true); }
     ;
 

@@ -149,6 +149,11 @@ TreeNode* ifStatement(ParseContext& context, SourceLocation line, TreeNode* cond
 TreeNode* expressionCondition(ParseContext& context, TreeNode* expression);
 TreeNode* declarationCondition(ParseContext& context, TypeSpec type, SourceLocation idLine, const TokenValue& name,
                                TreeNode* initializer);
+// Opens the scope of a block or of a while or for loop. Past the nesting
+// limit it reports the error and returns false, and the parse stops: every
+// name lookup walks all open scopes, so thousands of them would make the
+// parse quadratic.
+bool enterScope(ParseContext& context, SourceLocation line, const char* token);
 // Entering a loop body: one loop deeper, and for while and for a scope of
 // their own.
 void beginLoop(ParseContext& context, bool newScope);

@@ -1,4 +1,6 @@
 // Actions for statements: blocks, if, the loops and the jumps.
+#include <string>
+
 #include "esslc.h"
 #include "frontend/grammar_actions.h"
 #include "frontend/parse_context.h"
@@ -54,6 +56,21 @@ TreeNode* declarationCondition(ParseContext& context, TypeSpec type, SourceLocat
   // The loop tests the initialiser's value; the initialisation node itself
   // is not kept.
   return initializer;
+}
+
+// Scopes open at once, counting the built-in and the global ones. Real
+// shaders nest a handful of blocks; this is far beyond them.
+constexpr std::size_t kMaxScopeLevels = 256;
+
+bool enterScope(ParseContext& context, SourceLocation line, const char* token) {
+  if (context.symbolTable.levelCount() >= kMaxScopeLevels) {
+    static const std::string reason = "too many nested scopes (limit is " + std::to_string(kMaxScopeLevels) + ")";
+    context.error(line, reason.c_str(), token, "");
+    context.recover();
+    return false;
+  }
+  context.symbolTable.pushLevel();
+  return true;
 }
 
 void beginLoop(ParseContext& context, bool newScope) {
