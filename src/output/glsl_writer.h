@@ -3,6 +3,7 @@
 // structure type written out in full at the first variable declared with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/info_sink.h"
@@ -91,9 +92,9 @@ class GlslWriter : public TreeVisitor {
   void writeStructDefinition(const Type& type);
   void writeFunctionParameters(const TreeNodeList& parameters);
   // Writes the constant of type held in cells, reading no cell at or past
-  // end; returns the position after the cells used.
-  // Nested structures print as nested constructor calls; they are walked
-  // with structureStack_ rather than by recursion.
+  // end, and returns the position after the cells used. Nested structures
+  // print as nested constructor calls, walked with structureStack_ rather
+  // than by recursion.
   const ConstantUnion* writeConstantUnion(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
   const ConstantUnion* writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
   void openStructureConstant(const Type& type);
