@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "tree/intermediate.h"
 
@@ -37,9 +39,11 @@ const char* dumpText(Operator op, DumpShape shape) {
 }
 
 // The dump stops once it has written this much. Real shaders dump to far less
-// (a megabyte of source gives some tens of megabytes); only pathologically
-// deep trees, whose indentation grows quadratically, get near it.
-constexpr std::size_t kMaxDumpSize = std::size_t{64} << 20;
+// (64 KiB of ordinary source dumps to about a megabyte); only pathologically deep
+// trees, whose indentation grows quadratically, get near it. The log is held
+// in more than one copy on its way to the host, so the cap also bounds the
+// compile's memory and the time spent writing it.
+constexpr std::size_t kMaxDumpSize = std::size_t{16} << 20;
 
 const char* const kCutShortWarning = "tree dump cut short: the dump of this tree is too large";
 
@@ -75,7 +79,13 @@ void TreeDumper::lineStart(const TreeNode* node) { lineStart(node, depth); }
 
 void TreeDumper::lineStart(const TreeNode* node, int32_t atDepth) {
   info_.appendLocation(node->getLine());
-  for (int32_t level = 0; level < atDepth; ++level) info_ << "  ";
+  // Deep trees indent by thousands of levels: append the blanks in runs.
+  static const std::string blanks(512, ' ');
+  for (std::size_t left = 2 * static_cast<std::size_t>(atDepth < 0 ? 0 : atDepth); left > 0;) {
+    std::size_t run = left < blanks.size() ? left : blanks.size();
+    info_ << std::string_view(blanks.data(), run);
+    left -= run;
+  }
 }
 
 void TreeDumper::typeText(const TypedNode* node) {

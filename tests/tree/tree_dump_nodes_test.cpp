@@ -355,7 +355,9 @@ TEST_F(TreeDumpTest, QuadraticallyLargeDumpIsCutShortWithAWarning) {
   info << "earlier log text\n";
   dumpTree(chain, info);
   const std::string& text = info.str();
-  EXPECT_LT(text.size(), size_t{80} << 20);
+  // The cap is 16 MiB; the last line written may pass it a little.
+  EXPECT_GT(text.size(), size_t{16} << 20);
+  EXPECT_LT(text.size(), size_t{17} << 20);
   EXPECT_EQ(0u, text.find("earlier log text\n0:1: add (float)\n0:1:   add (float)\n"));
   const std::string warning = "WARNING: tree dump cut short: the dump of this tree is too large\n";
   ASSERT_GE(text.size(), warning.size());
