@@ -227,8 +227,9 @@ int Lexer::scanNumber(TokenValue& value) {
 }
 
 int Lexer::scanPunctuation(TokenValue&) {
+  const char first = buffer_[position_];
   for (const Punctuation& punctuation : kPunctuation) {
-    if (position_ + punctuation.length > end_) continue;
+    if (punctuation.text[0] != first || position_ + punctuation.length > end_) continue;
     if (std::memcmp(buffer_ + position_, punctuation.text, punctuation.length) != 0) continue;
     noteText(position_, punctuation.length);
     position_ += punctuation.length;
