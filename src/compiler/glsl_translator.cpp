@@ -4,6 +4,6 @@
 
 namespace esslc {
 
-void GlslTranslator::translate(TreeNode* root) { translateToGlsl(root, infoSink()); }
+bool GlslTranslator::translate(TreeNode* root) { return translateToGlsl(root, infoSink()); }
 
 }  // namespace esslc

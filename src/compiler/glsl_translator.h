@@ -9,7 +9,7 @@ class GlslTranslator : public ShaderCompiler {
  public:
   GlslTranslator(int shaderKind, ShaderSpec spec) : ShaderCompiler(shaderKind, spec) {}
 
-  void translate(TreeNode* root) override;
+  bool translate(TreeNode* root) override;
 };
 
 }  // namespace esslc

@@ -114,15 +114,20 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
   return result;
 }
 
-// A failed limitations pass stops the later passes; the others never change
-// the result.
+// A failed limitations pass stops the later passes. So does a translation
+// too large to hand out: its object code is gone, and reporting success
+// without it would mislead the host. The dump and the collection never
+// change the result.
 void ShaderCompiler::runPasses(TreeNode* root, int options, bool& result) {
   if (options & OPT_VALIDATE_LOOP_INDEXING) {
     result = checkLimitations(root);
     if (!result) return;
   }
   if (options & OPT_INTERMEDIATE_TREE) dumpTree(root, infoSink_.info);
-  if (options & OPT_OBJECT_CODE) translate(root);
+  if (options & OPT_OBJECT_CODE) {
+    result = translate(root);
+    if (!result) return;
+  }
   if (options & OPT_ATTRIBUTES_UNIFORMS) collectVariables(root);
 }
 

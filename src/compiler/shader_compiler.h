@@ -33,8 +33,9 @@ class ShaderCompiler : public HandleObject {
   ShaderCompiler(int shaderKind, ShaderSpec spec);
 
   ShaderCompiler* asCompiler() override { return this; }
-  // Appends the translation of root to the object code.
-  virtual void translate(TreeNode* root) = 0;
+  // Appends the translation of root to the object code; false when the
+  // translation could not be made (it then explains why in the info log).
+  virtual bool translate(TreeNode* root) = 0;
 
   // Parses the built-ins for the resource record; false when they do not parse.
   bool setUp(const BuiltInResources& resources);

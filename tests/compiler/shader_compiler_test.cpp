@@ -122,6 +122,32 @@ TEST_F(ShaderCompilerTest, ResetResultsEmptiesEverything) {
   EXPECT_TRUE(compiler->uniforms().empty());
 }
 
+// A translator whose output cannot be handed out.
+class FailingTranslator : public ShaderCompiler {
+ public:
+  FailingTranslator() : ShaderCompiler(GL_FRAGMENT_SHADER, SPEC_GLES2) {}
+  bool translate(TreeNode*) override {
+    infoSink().info << "translation failed\n";
+    return false;
+  }
+};
+
+TEST(ShaderCompilerPassesTest, AFailedTranslationFailsTheCompileAndSkipsTheCollection) {
+  ASSERT_TRUE(initializeProcess());
+  BuiltInResources resources;
+  ShInitBuiltInResources(&resources);
+  std::unique_ptr<FailingTranslator> compiler(new FailingTranslator());
+  ASSERT_TRUE(compiler->setUp(resources));
+  const char* source = kFragmentShader;
+  EXPECT_FALSE(compiler->compile(&source, 1, OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS));
+  EXPECT_EQ(compiler->infoSink().info.str(), "translation failed\n");
+  EXPECT_TRUE(compiler->uniforms().empty());
+
+  // Without the object code the translation does not run.
+  EXPECT_TRUE(compiler->compile(&source, 1, OPT_ATTRIBUTES_UNIFORMS));
+  EXPECT_EQ(compiler->uniforms().size(), 1u);
+}
+
 TEST(PoolScopeTest, PushesWhenAskedAndLeavesNoPoolCurrent) {
   ASSERT_TRUE(initializeProcess());
   PoolAllocator pool(8192, 16);
