@@ -12,6 +12,7 @@
 constexpr GLenum kGlPointSprite = 0x8861;          // GL_POINT_SPRITE
 constexpr GLenum kGlProgramPointSize = 0x8642;     // GL_VERTEX_PROGRAM_POINT_SIZE
 constexpr GLenum kGlShadingLanguageVersion = 0x8B8C;
+constexpr GLenum kGlTextureCubeMapSeamless = 0x884F;  // GL_TEXTURE_CUBE_MAP_SEAMLESS
 
 #define ESSLC_DRIVER_GL_FUNCTIONS(X)                                  \
   X(PFNGLCREATESHADERPROC, glCreateShader)                            \

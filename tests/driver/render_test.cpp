@@ -1,0 +1,97 @@
+// Every vertex/fragment pair of the shader corpus is run twice on the same
+// grid: natively by the OpenGL ES 2.0 context from its ESSL source (the
+// reference), and by the desktop context from esslc's translation. The
+// pictures must agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver_contexts.h"
+#include "esslc_translation.h"
+#include "golden/golden_support.h"
+#include "picture_comparison.h"
+#include "render_scene.h"
+
+namespace {
+
+// A vertex shader with this line is drawn as points, not triangles.
+constexpr const char* kPointsMarker = "// draw: points";
+
+std::vector<std::string> corpusPairs() {
+  std::vector<std::string> stems;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ESSLC_DRIVER_SHADERS, error)) {
+    if (entry.path().extension() == ".vert") stems.push_back(entry.path().stem().string());
+  }
+  std::sort(stems.begin(), stems.end());
+  return stems;
+}
+
+std::string readShader(const std::string& stem, const char* extension) {
+  std::string text;
+  esslc_golden::readFile(std::string(ESSLC_DRIVER_SHADERS) + "/" + stem + extension, &text);
+  return text;
+}
+
+struct ShaderPair {
+  std::string vertex;
+  std::string fragment;
+  Translation vertexTranslation;
+  Translation fragmentTranslation;
+};
+
+std::string evidence(const ShaderPair& pair, const RenderResult& reference, const RenderResult& translated) {
+  return "--- ESSL vertex shader\n" + pair.vertex + "--- ESSL fragment shader\n" + pair.fragment +
+         "--- translated vertex shader\n" + pair.vertexTranslation.objectCode + "--- translated fragment shader\n" +
+         pair.fragmentTranslation.objectCode + "--- ES 2.0 driver (" +
+         DriverContexts::instance().describe(DriverApi::Es2) + ")\n" + reference.log + "--- desktop driver (" +
+         DriverContexts::instance().describe(DriverApi::Desktop) + ")\n" + translated.log;
+}
+
+RenderResult renderIn(DriverApi api, const std::string& vertex, const std::string& fragment, Primitive primitive) {
+  DriverContexts& contexts = DriverContexts::instance();
+  std::string reason;
+  if (!contexts.makeCurrent(api, &reason)) {
+    RenderResult failed;
+    failed.log = reason;
+    return failed;
+  }
+  return renderScene(contexts.gl(), api, vertex, fragment, primitive);
+}
+
+class CorpusRenderTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusRenderTest, TranslationDrawsWhatTheSourceDraws) {
+  if (!DriverContexts::instance().unavailableReason().empty())
+    GTEST_SKIP() << "no driver: " << DriverContexts::instance().unavailableReason();
+  ShaderPair pair;
+  pair.vertex = readShader(GetParam(), ".vert");
+  pair.fragment = readShader(GetParam(), ".frag");
+  ASSERT_FALSE(pair.fragment.empty()) << GetParam() << ".frag is missing or empty";
+  pair.vertexTranslation = translateShader(ShaderKind::Vertex, pair.vertex);
+  pair.fragmentTranslation = translateShader(ShaderKind::Fragment, pair.fragment);
+  ASSERT_TRUE(pair.vertexTranslation.success) << "esslc rejects the vertex shader\n"
+                                              << pair.vertex << pair.vertexTranslation.infoLog;
+  ASSERT_TRUE(pair.fragmentTranslation.success) << "esslc rejects the fragment shader\n"
+                                                << pair.fragment << pair.fragmentTranslation.infoLog;
+
+  const Primitive primitive =
+      pair.vertex.find(kPointsMarker) != std::string::npos ? Primitive::Points : Primitive::Triangles;
+  const RenderResult reference = renderIn(DriverApi::Es2, pair.vertex, pair.fragment, primitive);
+  const RenderResult translated = renderIn(DriverApi::Desktop, pair.vertexTranslation.objectCode,
+                                           pair.fragmentTranslation.objectCode, primitive);
+  SCOPED_TRACE(evidence(pair, reference, translated));
+  ASSERT_TRUE(reference.rendered) << "the ES 2.0 driver cannot run the corpus pair itself";
+  ASSERT_TRUE(translated.rendered) << "the desktop driver cannot run the translation";
+  EXPECT_TRUE(hasDetail(reference.picture)) << "the reference picture is one flat colour";
+  const std::string differences = pictureDifferences(reference.picture, translated.picture);
+  EXPECT_TRUE(differences.empty()) << differences;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRenderTest, testing::ValuesIn(corpusPairs()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
