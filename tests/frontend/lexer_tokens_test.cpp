@@ -21,10 +21,15 @@ struct Scanned {
 class LexerTest : public GrammarTest {
  protected:
   // Every token of source up to the end of the input.
-  std::vector<Scanned> scan(const std::string& source) {
+  // structureName, when given, is declared as a structure type first.
+  std::vector<Scanned> scan(const std::string& source, const char* structureName = nullptr) {
     parse("");  // builds a fresh context; its empty parse leaves it ready
     sinkText_.clear();
     ParseContext& parseContext = context();
+    if (structureName) {
+      TypeList* fields = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+      parseContext.symbolTable.insert(new Variable(structureName, Type(fields, structureName), true));
+    }
     parseContext.infoSink.info.clear();
     EXPECT_TRUE(SetUpPreprocessor());
     Lexer lexer(parseContext);
@@ -176,6 +181,26 @@ TEST_F(LexerTest, CharactersThatAreNoTokenEndTheInputWithAnError) {
     EXPECT_EQ(tokens.size(), 1u) << character;
     EXPECT_EQ(log(), "ERROR: 0:1: '<undefined>' : Unknown char \n") << character;
   }
+}
+
+std::vector<int> kinds(const std::vector<Scanned>& tokens) {
+  std::vector<int> result;
+  for (const Scanned& token : tokens) result.push_back(token.kind);
+  return result;
+}
+
+TEST_F(LexerTest, StructureNameIsATypeOnlyBeforeATypeIsSeen) {
+  EXPECT_EQ(kinds(scan("S a, S;", "S")),
+            (std::vector<int>{TOK_TYPE_NAME, TOK_IDENTIFIER, TOK_COMMA, TOK_IDENTIFIER, TOK_SEMICOLON}));
+  EXPECT_EQ(kinds(scan("f(S a, S b)", "S")),
+            (std::vector<int>{TOK_IDENTIFIER, TOK_LEFT_PAREN, TOK_TYPE_NAME, TOK_IDENTIFIER, TOK_COMMA,
+                              TOK_TYPE_NAME, TOK_IDENTIFIER, TOK_RIGHT_PAREN}));
+  EXPECT_EQ(kinds(scan("struct S", "S")), (std::vector<int>{TOK_STRUCT, TOK_IDENTIFIER}));
+  EXPECT_EQ(kinds(scan("float x = S(1.0);", "S"))[3], TOK_TYPE_NAME);
+  std::vector<Scanned> tokens = scan("S", "S");
+  ASSERT_EQ(tokens.size(), 1u);
+  ASSERT_NE(tokens[0].value.symbol, nullptr);
+  EXPECT_TRUE(tokens[0].value.symbol->isVariable());
 }
 
 TEST_F(LexerTest, TokensCarryTheirLine) {
