@@ -1,6 +1,7 @@
 #include "frontend/parse_context.h"
 
 #include <cstdio>
+#include <string>
 
 #include "runtime/thread_state.h"
 #include "types/type.h"
@@ -24,8 +25,24 @@ ParseContext::ParseContext(SymbolTable& symbolTableIn, const ExtensionBehavior& 
       compileOptions(compileOptionsIn),
       sourcePath(sourcePathIn) {}
 
+// Diagnostics one compile writes at most. Macros can replay an erroneous
+// statement a million times; without a cap the log would grow to tens of
+// megabytes. Real shaders come nowhere near this.
+constexpr int32_t kMaxDiagnostics = 1000;
+
 void ParseContext::writeDiagnostic(int kind, SourceLocation line, const char* reason, const char* token,
                                    const char* extraFormat, va_list arguments) {
+  if (diagnosticsCut) return;
+  if (++diagnosticCount > kMaxDiagnostics) {
+    static const std::string tooMany =
+        "too many errors and warnings (limit is " + std::to_string(kMaxDiagnostics) + ")";
+    diagnosticsCut = true;
+    countError();  // the compile fails even when only warnings were dropped
+    kind = EMsgError;
+    reason = tooMany.c_str();
+    token = "";
+    extraFormat = nullptr;
+  }
   char extra[kExtraTextCapacity];
   extra[0] = '\0';
   if (extraFormat) {

@@ -163,6 +163,10 @@ class ParseContext : public PreprocessorServices {
   TreeNode* treeRoot = nullptr;
   bool errorRecoveryUsed = false;
   int32_t errorCount = 0;
+  // Errors and warnings written so far. Past the limit the rest are dropped,
+  // one error says so, and the lexer ends the input.
+  int32_t diagnosticCount = 0;
+  bool diagnosticsCut = false;
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last
