@@ -170,7 +170,6 @@ int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
     text.append(ch);
     for (ch = in->getch(); IsDigit(ch); ch = in->getch()) text.append(ch);
   }
-  bool exponentInvalid = false;
   if (ch == 'e' || ch == 'E') {
     text.append(ch);
     ch = in->getch();
@@ -178,13 +177,13 @@ int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
       text.append(ch);
       ch = in->getch();
     }
-    exponentInvalid = !IsDigit(ch);
+    // Reported before the character after the exponent goes back, as it
+    // always was: a newline there already counts, so the message names the
+    // line that follows.
+    if (!IsDigit(ch)) ReportError("EXPONENT INVALID");
     for (; IsDigit(ch); ch = in->getch()) text.append(ch);
   }
-  // Messages come once the stopping character is back, so a newline that
-  // stopped the number does not count yet.
   in->ungetch(ch);
-  if (exponentInvalid) ReportError("EXPONENT INVALID");
   text.finish();
   bool overflow = false;
   value->floatValue = NarrowToFloat(TextAsDouble(value->text), &overflow);

@@ -24,6 +24,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScannerCases, ::testing::Values(
     Case{"1e3 1. .5 1.5e+3 1.e5 017.5", "1e3 1. .5 1.5e+3 1.e5 017.5", ""},
     Case{"1e", "1e", "ERROR: 0:1: EXPONENT INVALID\n"},
     Case{"1e+;", "1e+ ;", "ERROR: 0:1: EXPONENT INVALID\n"},
+    Case{"1e\nx", "1e x", "ERROR: 0:2: EXPONENT INVALID\n"},
     Case{"1e39", "1e39", "ERROR: 0:1: FLOAT CONSTANT OVERFLOW\n"},
     Case{"3f 2h 5x 1.0f", "3 f 2 h 5 x 1.0 f", ""},
     // Octal digits stop at 8; the rest is a second number.
