@@ -209,6 +209,23 @@ TEST_F(GrammarExpressionsTest, ConstantConstructorsFold) {
       << outcome.tree;
 }
 
+TEST_F(GrammarExpressionsTest, ShaderKindsOtherThanVertexAndFragment) {
+  // Matrices, samplers, structures, * and / and the int and bool vector
+  // constructors exist only in vertex and fragment shaders.
+  ParseOutcome outcome = parse(
+      "precision mediump float; precision mediump int; mat2 m;\n"
+      "struct S { float f; } s;\n"
+      "void main() { float f = 2.0 * 1.0 / 2.0; ivec2 i = ivec2(1); f *= 2.0; }\n",
+      0x1234);
+  EXPECT_EQ(outcome.log,
+            "ERROR: 0:1: 'mat2' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:2: 'struct' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:3: '*' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:3: '/' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:3: 'ivec2' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:3: '*=' :  supported in vertex/fragment shaders only  \n");
+}
+
 TEST_F(GrammarExpressionsTest, LargeConstantsAreNotFolded) {
   // Each constant variable can be named for the price of its name, so nested
   // structure constructors over constants would grow exponentially; beyond
