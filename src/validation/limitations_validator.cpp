@@ -1,6 +1,8 @@
 #include "validation/limitations_validator.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "esslc.h"
 #include "tree/intermediate.h"
@@ -48,13 +50,25 @@ bool LimitationsValidator::isLoopIndex(const SymbolNode* symbol) const {
   return std::find(loopStack_.begin(), loopStack_.end(), symbol->getId()) != loopStack_.end();
 }
 
+// The pass writes at most this many errors. Macros can replay a forbidden
+// loop or index hundreds of thousands of times, and the log would grow with
+// them; real shaders come nowhere near this.
+constexpr int kMaxLimitationErrors = 1000;
+
 // Unlike the parse context's diagnostics, these lines carry no further text
 // and so no blank after the reason.
 void LimitationsValidator::reportLimitation(SourceLocation location, const char* reason, const std::string& token) {
+  if (errorCount_ < INT_MAX) ++errorCount_;
+  if (errorCount_ > kMaxLimitationErrors + 1) return;
+  static const std::string tooMany =
+      "too many loop and indexing errors (limit is " + std::to_string(kMaxLimitationErrors) + ")";
   info_.appendPrefix(EMsgError);
   info_.appendLocation(location);
-  info_ << "'" << token << "' : " << reason << "\n";
-  ++errorCount_;
+  if (errorCount_ > kMaxLimitationErrors) {
+    info_ << "'' : " << tooMany << "\n";
+  } else {
+    info_ << "'" << token << "' : " << reason << "\n";
+  }
 }
 
 bool LimitationsValidator::isLoopHeaderPart(const TreeNode* node) const {
