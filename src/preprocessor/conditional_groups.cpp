@@ -31,10 +31,11 @@ void CloseGroup() {
 }
 
 // The newline must follow; otherwise warn and skip to it. 0 when the input
-// ends first (after reporting `endMessage`).
+// ends first (after reporting `endMessage`). The end of the input where the
+// newline belongs is a missing newline too, so it draws the warning as well.
 int ExpectNewline(int token, PreTokenValue* value, const char* warning, const char* endMessage) {
   if (token == '\n') return token;
-  if (token != kEndOfInput) ReportWarning(warning);
+  ReportWarning(warning);
   token = SkipRestOfLine(token, value);
   if (token == '\n') return token;
   ReportError(endMessage);

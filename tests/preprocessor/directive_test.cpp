@@ -50,6 +50,23 @@ INSTANTIATE_TEST_SUITE_P(Errors, ConditionalCases, ::testing::Values(
     Case{"#ifndef\n#endif\nx", "x", "ERROR: 0:1: ifndef\n"},
     Case{"#ifdef GL_ES junk\nx\n#endif\n", "x",
          "WARNING: 0:1: unexpected tokens following #ifdef preprocessor directive - expected a newline\n"},
+    // The end of the input where the newline belongs: warned, then reported.
+    Case{"#if 1", "",
+         "WARNING: 0:1: unexpected tokens following #if preprocessor directive - expected a newline\n"
+         "ERROR: 0:1: unexpected end of input in #if preprocessor directive - expected a newline\n"
+         "ERROR: 0:1: #endif missing!! Compilation stopped\n"},
+    Case{"#ifndef GL_ES", "",
+         "WARNING: 0:1: unexpected tokens following #ifdef preprocessor directive - expected a newline\n"
+         "ERROR: 0:1: unexpected end of input in #ifdef preprocessor directive - expected a newline\n"
+         "ERROR: 0:1: #endif missing!! Compilation stopped\n"},
+    Case{"#if 1\n#else", "",
+         "WARNING: 0:2: unexpected tokens following #else preprocessor directive - expected a newline\n"
+         "ERROR: 0:2: unexpected end of input in #ifdef preprocessor directive - expected a newline\n"
+         "ERROR: 0:2: #endif missing!! Compilation stopped\n"},
+    Case{"#if 0\n#else", "",
+         "WARNING: 0:2: unexpected tokens following #else preprocessor directive - expected a newline\n"
+         "ERROR: 0:2: unexpected end of input following #else preprocessor directive - expected a newline\n"
+         "ERROR: 0:2: #endif missing!! Compilation stopped\n"},
     Case{"#if 0\nskipped", "",
          "ERROR: 0:2: unexpected end of input in #else preprocessor directive - expected a newline\n"
          "ERROR: 0:2: #endif missing!! Compilation stopped\n"}));
