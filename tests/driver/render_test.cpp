@@ -91,6 +91,27 @@ TEST_P(CorpusRenderTest, TranslationDrawsWhatTheSourceDraws) {
   EXPECT_TRUE(differences.empty()) << differences;
 }
 
+// The comparison must see a change as small as one constant in the
+// fragment shader; otherwise agreeing pictures would prove nothing.
+TEST(CorpusRenderHarness, SeesAChangedConstant) {
+  if (!DriverContexts::instance().unavailableReason().empty())
+    GTEST_SKIP() << "no driver: " << DriverContexts::instance().unavailableReason();
+  const std::string vertex = readShader("basic_varyings", ".vert");
+  const std::string fragment = readShader("basic_varyings", ".frag");
+  std::string changed = fragment;
+  const std::size_t constant = changed.find("0.25");
+  ASSERT_NE(constant, std::string::npos);
+  changed.replace(constant, 4, "0.35");
+  const Translation vertexTranslation = translateShader(ShaderKind::Vertex, vertex);
+  const Translation changedTranslation = translateShader(ShaderKind::Fragment, changed);
+  ASSERT_TRUE(vertexTranslation.success && changedTranslation.success) << changedTranslation.infoLog;
+  const RenderResult reference = renderIn(DriverApi::Es2, vertex, fragment, Primitive::Triangles);
+  const RenderResult translated =
+      renderIn(DriverApi::Desktop, vertexTranslation.objectCode, changedTranslation.objectCode, Primitive::Triangles);
+  ASSERT_TRUE(reference.rendered && translated.rendered) << reference.log << translated.log;
+  EXPECT_FALSE(pictureDifferences(reference.picture, translated.picture).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRenderTest, testing::ValuesIn(corpusPairs()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
