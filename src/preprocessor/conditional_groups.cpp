@@ -61,7 +61,10 @@ int SkipGroup(PreTokenValue* value, bool matchElse, bool* elifFound) {
   *elifFound = false;
   for (;;) {
     int token = ScanNext(value);
-    if (token == kEndOfInput) return token;
+    // A character the scanner cannot read (a byte of 128 or more) stops the
+    // skip like the end of the input: the caller drops the rest of its line
+    // and the lines after it are read again.
+    if (token <= 0) return token;
     if (token == '#') {
       token = ScanNext(value);
       if (token == TOKEN_IDENT) {
@@ -96,9 +99,12 @@ int SkipGroup(PreTokenValue* value, bool matchElse, bool* elifFound) {
       }
     }
     if (token == '\n') continue;
-    if (SkipRestOfLine(token, value) != '\n') {
-      ReportError("unexpected end of input in #else preprocessor directive - expected a newline");
-      return 0;
+    while (token != '\n') {
+      token = ScanNext(value);
+      if (token <= 0) {
+        ReportError("unexpected end of input in #else preprocessor directive - expected a newline");
+        return 0;
+      }
     }
   }
 }

@@ -25,7 +25,14 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ConditionalCases, ::testing::Values(
     Case{"#define A 2\n#if A * A == 4\nyes\n#endif\n", "yes", ""},
     Case{"#if 0\n#bogus directive\n#endif\nok", "ok", ""},
     // The newline after the broken exponent has been read when it is reported.
-    Case{"#if 0\n1e\n#endif\nok", "ok", "ERROR: 0:3: EXPONENT INVALID\n"}));
+    Case{"#if 0\n1e\n#endif\nok", "ok", "ERROR: 0:3: EXPONENT INVALID\n"},
+    // A byte of 128 or more stops the skip: at the start of a line the rest
+    // of that line is dropped and the group is read from the next line on;
+    // within a line it counts as the end of the input.
+    Case{"#if 0\n\xC3\xA9 no\nread\n#endif\nx", "read x", ""},
+    Case{"#if 0\nno \xC3\xA9 no\n#endif\nx", "",
+         "ERROR: 0:2: unexpected end of input in #else preprocessor directive - expected a newline\n"
+         "ERROR: 0:2: preprocessor encountered non-ASCII character in shader source\n"}));
 
 INSTANTIATE_TEST_SUITE_P(Errors, ConditionalCases, ::testing::Values(
     Case{"#if (1\nyes\n#endif\n", "yes", "ERROR: 0:1: incorrect preprocessor directive\n"},
