@@ -59,7 +59,7 @@ void ParseContext::handleExtension(const char* name, const char* behaviorWord) {
     preprocessorError(unsupportedExtensionText(name).c_str());
   } else {
     // Asking for anything less than require of an unknown extension is legal.
-    infoSink.info.message(EMsgWarning, unsupportedExtensionText(name).c_str(), currentLocation);
+    plainWarning(currentLocation, unsupportedExtensionText(name).c_str());
   }
 }
 
@@ -74,8 +74,7 @@ bool ParseContext::checkExtension(SourceLocation line, const PoolString& extensi
       error(line, "extension", extensionName.c_str(), "is disabled");
       return true;
     case BehaviorWarn:
-      infoSink.info.message(EMsgWarning, ("extension " + std::string(extensionName.c_str()) + " is being used").c_str(),
-                            line);
+      plainWarning(line, ("extension " + std::string(extensionName.c_str()) + " is being used").c_str());
       return false;
     case BehaviorRequire:
     case BehaviorEnable:

@@ -68,6 +68,16 @@ void ParseContext::error(SourceLocation line, const char* reason, const char* to
   countError();
 }
 
+void ParseContext::plainWarning(SourceLocation line, const char* text) {
+  if (diagnosticsCut) return;
+  if (diagnosticCount >= kMaxDiagnostics) {
+    error(line, "", "", nullptr);  // over the limit: this writes the one line that says so
+    return;
+  }
+  ++diagnosticCount;
+  infoSink.info.message(EMsgWarning, text, line);
+}
+
 void ParseContext::warning(SourceLocation line, const char* reason, const char* token, const char* extraFormat, ...) {
   va_list arguments;
   va_start(arguments, extraFormat);

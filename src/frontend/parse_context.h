@@ -167,6 +167,8 @@ class ParseContext : public PreprocessorServices {
   // one error says so, and the lexer ends the input.
   int32_t diagnosticCount = 0;
   bool diagnosticsCut = false;
+  // A warning line without token ("WARNING: S:L: text"), within the same limit.
+  void plainWarning(SourceLocation line, const char* text);
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last

@@ -36,7 +36,7 @@ bool ParseContext::checkReservedName(SourceLocation line, const PoolString& iden
   }
   // Only a warning: such names still compile.
   if (identifier.find("__") != PoolString::npos) {
-    infoSink.info.message(EMsgWarning, "Two consecutive underscores are reserved for future use.", line);
+    plainWarning(line, "Two consecutive underscores are reserved for future use.");
   }
   return false;
 }
