@@ -113,7 +113,10 @@ void DriverContexts::release() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (es2Context_ != nullptr) eglDestroyContext(display_, es2Context_);
   if (desktopContext_ != nullptr) eglDestroyContext(display_, desktopContext_);
-  eglTerminate(display_);
+  // No eglTerminate: it unloads the driver, after which LeakSanitizer can
+  // no longer name the frames of what the driver keeps for the process, and
+  // a suppression by library name cannot match them.
   eglReleaseThread();
   display_ = es2Context_ = desktopContext_ = nullptr;
+  if (unavailable_.empty()) unavailable_ = "the contexts were released";
 }
