@@ -19,6 +19,10 @@ struct Attack {
   std::function<std::vector<std::string>()> make;
   // A line the log must contain for every kind and rule set; empty: any verdict.
   std::string expected;
+  // Attacks that spend the whole macro expansion budget take a quarter of a
+  // second each; the preprocessor does not depend on the kind or rule set,
+  // so two compiles cover them.
+  bool everyConfig = true;
 };
 
 std::vector<std::string> One(const std::string& text) { return {text}; }
@@ -207,9 +211,9 @@ const std::vector<Attack>& Attacks() {
       {"ArraySizeFromLongExpression", [] { return One(Fill("precision mediump float;\nuniform float a[1", " + 1", "];\nvoid main() {}\n")); }, ""},
       // Macros.
       {"ExponentialMacros", [] { return One(DoublingMacros("x", "P P", 40) + "void main() { M40 }\n"); }, ""},
-      {"ExponentialMacroStatements", [] { return One(DoublingMacros("x = 1.0;", "P P", 40) + "precision mediump float;\nfloat x;\nvoid main() { M40 }\n"); }, "macro expansion produces too many tokens"},
-      {"ExponentialMacroErrors", [] { return One(DoublingMacros("y;", "P P", 40) + "void main() { M40 }\n"); }, ""},
-      {"ExponentialMacroExpression", [] { return One(DoublingMacros("1.0", "(P + P)", 40) + "precision mediump float;\nvoid main() { float x = M40; }\n"); }, "macro expansion produces too many tokens"},
+      {"ExponentialMacroStatements", [] { return One(DoublingMacros("x = 1.0;", "P P", 40) + "precision mediump float;\nfloat x;\nvoid main() { M40 }\n"); }, "macro expansion produces too many tokens", false},
+      {"ExponentialMacroErrors", [] { return One(DoublingMacros("y;", "P P", 40) + "void main() { M40 }\n"); }, "", false},
+      {"ExponentialMacroExpression", [] { return One(DoublingMacros("1.0", "(P + P)", 40) + "precision mediump float;\nvoid main() { float x = M40; }\n"); }, "macro expansion produces too many tokens", false},
       {"ExponentialMacroArguments", [] { return One(Nest("#define D(x) x x\nvoid main() { ", "D(", "y;", ")", " }\n")); }, "macro expansion produces too many tokens"},
       {"NestedMacroArguments", [] { return One(Nest("#define F(x) x\nprecision mediump float;\nvoid main() { float x = ", "F(", "1.0", ")", "; }\n")); }, "macro expansion produces too many tokens"},
       {"NestedMacroArgumentsModest", [] { return One("#define F(x) x\n" + Nest("precision mediump float;\nvoid main() { float x = ", "F(", "1.0", ")", "; }\n", 300)); }, "macro calls nest too deeply in macro arguments"},
@@ -222,9 +226,9 @@ const std::vector<Attack>& Attacks() {
       {"LineMacros", [] { return RepeatInMain("", "__LINE__;__FILE__;__VERSION__;\n"); }, ""},
       {"MacroTypeErrors", [] { return One(DoublingMacros("1.0 + 1;", "P P", 40) + "void main() { M40 }\n"); }, "too many errors and warnings (limit is 1000)"},
       {"MacroRedefinitions", [] { return One(DoublingMacros("float x;", "P P", 40) + "void main() { M40 }\n"); }, "too many errors and warnings (limit is 1000)"},
-      {"MacroLimitationErrors", [] { return One(DoublingMacros("for (;;) {}", "P P", 16) + "void main() { M16 }\n"); }, "too many loop and indexing errors (limit is 1000)"},
+      {"MacroLimitationErrors", [] { return One(DoublingMacros("for (;;) {}", "P P", 16) + "void main() { M16 }\n"); }, "too many loop and indexing errors (limit is 1000)", false},
       {"MacroReservedNameWarnings", [] { return One(DoublingMacros("{ float a__b; }", "P P", 16) + "void main() { M16 }\n"); }, "too many errors and warnings (limit is 1000)"},
-      {"MacroStatementsWithinBudget", [] { return One(DoublingMacros("gl_Position = vec4(1.0) * 2.0;", "P P", 15) + "precision mediump float;\nvoid main() { M15 }\n"); }, ""},
+      {"MacroStatementsWithinBudget", [] { return One(DoublingMacros("gl_Position = vec4(1.0) * 2.0;", "P P", 15) + "precision mediump float;\nvoid main() { M15 }\n"); }, "", false},
       // Conditionals and other directives.
       {"IfNesting", [] { return One(Nest("", "#if 1\n", "void main() {}\n", "#endif\n", "")); }, "mismatched #if/#endif statements"},
       {"IfNestingSkipped", [] { return One(Nest("#if 0\n", "#if 1\n", "", "#endif\n", "#endif\nvoid main() {}\n")); }, ""},
@@ -310,6 +314,7 @@ TEST_P(Bounds, EndsInAVerdictWithinBounds) {
   for (Config config : {Config{GL_VERTEX_SHADER, SPEC_GLES2}, Config{GL_VERTEX_SHADER, SPEC_WEBGL},
                         Config{GL_FRAGMENT_SHADER, SPEC_GLES2}, Config{GL_FRAGMENT_SHADER, SPEC_WEBGL},
                         Config{GL_VERTEX_SHADER, SPEC_GLES2, false}, Config{GL_FRAGMENT_SHADER, SPEC_GLES2, false}}) {
+    if (!attack.everyConfig && (config.kind == GL_VERTEX_SHADER) != (config.spec == SPEC_GLES2)) continue;
     Outcome outcome = Compile(config.kind, config.spec, strings,
                               config.limitations ? kAllOptions : kAllOptions & ~OPT_VALIDATE_LOOP_INDEXING);
     std::string evidence = std::string(attack.name) + ", " + ConfigName(config) + ": result " +
