@@ -2,6 +2,7 @@
 // driver: it must compile, and link with a companion shader of the other kind.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
