@@ -144,10 +144,13 @@ void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visi
   if (children[index]) pushNode(children[index]);
 }
 
-// Every child but the last is followed by an in-visit, until one says stop.
+// Every child walked is followed by an in-visit, until one says stop, except
+// the last child: as in TreeNode::traverse, "last" means the very node at the
+// end of the list, and an absent child is not walked, so neither earns one.
 void GlslWriter::finishAggregateChild(AggregateNode* node, int32_t index, bool visit) {
-  bool last = static_cast<std::size_t>(index) + 1 >= node->getChildren().size();
-  if (visit && inVisit && !last) visit = visitAggregate(VisitIn, node);
+  const TreeNodeList& children = node->getChildren();
+  TreeNode* child = children[static_cast<std::size_t>(index)];
+  if (visit && inVisit && child && child != children.back()) visit = visitAggregate(VisitIn, node);
   pushStep(Step::AggregateChild, node, visit, index + 1);
 }
 

@@ -23,7 +23,11 @@ TEST_F(MalformedTreeTest, MissingPartsWriteWhatIsPresent) {
       {"x.", [&] { return binary(EOpVectorSwizzle, x, x); }},
       {"x.", [&] { return binary(EOpVectorSwizzle, x, aggregate(EOpSequence, {nullptr, x})); }},
       {" ", [&] { return aggregate(EOpDeclaration, {}); }},
-      {" , x", [&] { return aggregate(EOpDeclaration, {nullptr, x}); }},
+      // The in-visits follow the shared walk: none after an absent child, and
+      // none after a child that is the very node at the end of the list.
+      {" x", [&] { return aggregate(EOpDeclaration, {nullptr, x}); }},
+      {"f(x, )", [&] { return aggregate(EOpFunctionCall, {x, nullptr}, Type(), "f("); }},
+      {"f(xx)", [&] { return aggregate(EOpFunctionCall, {x, x}, Type(), "f("); }},
       {"void f{\n}\n", [&] { return aggregate(EOpFunctionDefinition, {}, scalar(EBasicVoid), "f"); }},
       {"(float x)", [&] { return aggregate(EOpFunctionParameters, {nullptr, x, binary(EOpAdd, x, x)}); }},
       {"if ()\n{\n}\n", [&] { return new SelectionNode(nullptr, nullptr, nullptr); }},
