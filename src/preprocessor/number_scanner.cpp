@@ -62,8 +62,10 @@ locale_t ClassicLocale() {
 int ScanHexadecimal(InputSource* in, PreTokenValue* value, NumberText& text) {
   int ch = in->getch();
   if (!IsHexDigit(ch)) {
-    in->ungetch(ch);
+    // Reported before the character after "0x" goes back, like a broken
+    // exponent: a newline there already counts.
     ReportError("HEX CONSTANT INVALID");
+    in->ungetch(ch);
     text.finish();
     value->intValue = 0;
     return TOKEN_INT_CONST;

@@ -16,6 +16,7 @@ TEST_P(ScannerCases, HandsOverTextAndReports) { ExpectCase(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Numbers, ScannerCases, ::testing::Values(
     Case{"0x1F 017 0 00 42", "0x1F 017 0 00 42", ""},
     Case{"0x", "0x", "ERROR: 0:1: HEX CONSTANT INVALID\n"},
+    Case{"0x\ny", "0x y", "ERROR: 0:2: HEX CONSTANT INVALID\n"},
     Case{"0xFFFFFFFF", "0xFFFFFFFF", ""},
     Case{"0x123456789", "0x12345678", "ERROR: 0:1: HEX CONSTANT OVERFLOW\n"},
     Case{"037777777777 0777777777777", "037777777777 07777777777", "ERROR: 0:1: OCT CONSTANT OVERFLOW\n"},
