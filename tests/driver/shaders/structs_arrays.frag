@@ -10,8 +10,13 @@ struct Kernel {
 uniform Sample u_sample;
 uniform Kernel u_kernel;
 uniform ivec2 u_indices[2];
+uniform Sample u_samples[2];
 varying vec4 v_value;
 varying vec3 v_lit;
+void split(vec4 value, out vec2 low, out vec2 high) {
+    low = value.xy;
+    high = value.zw;
+}
 Sample scaled(Sample s, float factor) {
     return Sample(s.offset * factor, s.weight * factor);
 }
@@ -33,6 +38,9 @@ void main() {
     for (int i = 0; i < 4; i++) {
         total += values[i] * 0.25;
     }
+    Sample chosen = gl_FragCoord.x < 16.0 ? u_samples[0] : u_samples[1];
+    vec2 halves[2];
+    split(v_value, halves[0], halves[1]);
     bool same = a == Sample(v_value.xy, v_value.z);
     bool different = b != c;
     bool kernelOn = u_kernel.enabled || k.enabled;
@@ -44,5 +52,5 @@ void main() {
         total * 0.5 + (same ? 0.2 : 0.0) + (different ? 0.1 : 0.0) + v_lit.x * 0.2,
         kernelSum * 0.3 + (kernelOn ? 0.1 : 0.0) + v_lit.y * 0.3,
         float(u_indices[0].x + u_indices[1].y) * 0.05 + v_lit.z * 0.3 + folded.offset.y,
-        1.0);
+        chosen.weight * 0.5 + chosen.offset.x * 0.25 + halves[1].y * 0.25);
 }
