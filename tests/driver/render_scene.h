@@ -1,8 +1,6 @@
 // Draws one program over the whole viewport into a small framebuffer object
-// and reads the pixels back. The scene is the same in both contexts: a grid
-// of triangles (the right half wound clockwise, so both values of
-// gl_FrontFacing appear) or a grid of points, every attribute fed from the
-// grid position, every uniform from its name, and two textures.
+// and reads the pixels back. The scene is the same in both contexts: the grid
+// of grid_attributes.h, every uniform set from its name, and two textures.
 #pragma once
 
 #include <string>

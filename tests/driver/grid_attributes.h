@@ -1,0 +1,31 @@
+// The geometry of the driver tests' scene and the attribute arrays it feeds:
+// a grid of triangles over the viewport (the right half wound clockwise, so
+// that both values of gl_FrontFacing appear) or a grid of points.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gl_api.h"
+
+struct GridPoint {
+  int gx;  // grid coordinates, which seed the attribute values
+  int gy;
+  float x;  // clip-space position
+  float y;
+};
+
+std::vector<GridPoint> trianglePoints();
+std::vector<GridPoint> pointPoints();
+
+struct AttributeArrays {
+  std::vector<std::vector<float>> arrays;  // four floats per vertex
+  std::vector<GLuint> locations;
+};
+
+// Fills and enables an array for every active attribute of the current
+// program: the grid position for the position attribute, values seeded by
+// the attribute's name and the grid point for every other (one array per
+// matrix column). The arrays must outlive the draw.
+AttributeArrays bindAttributes(const GlApi& gl, GLuint program, const std::vector<GridPoint>& points,
+                               std::string* log);
