@@ -182,12 +182,27 @@ const std::vector<Attack>& Attacks() {
       {"DeepDumpOfConstants", [] { return One(Fill("precision mediump float;\nvoid main() { mat4 x;" + std::string(4000, '{'), "x=mat4(1.);", std::string(4000, '}') + "}\n")); }, ""},
       // Structures.
       {"NestedStructs", [] { return One(NestedStructs("", "float g;", 1800)); }, ""},
-      {"NestedUniformStructs", [] { return One(NestedStructs("uniform ", "float g;", 1800)); }, ""},
+      {"NestedUniformStructs", [] { return One(NestedStructs("uniform ", "float g;", 1800)); }, "too many or too deeply nested attribute and uniform members to list; the lists are incomplete"},
       {"NestedStructsModest", [] { return One(NestedStructs("uniform ", "float g;", 200)); }, ""},
       {"StructFields", [] { return One(Numbered("precision mediump float;\nuniform struct S {", " float f%;", " } s;\nvoid main() {}\n")); }, ""},
       {"StructFieldsCompared", [] { return One(Numbered("precision mediump float;\nstruct S {", " vec4 f%;", " } s, t;\nvoid main() { bool b = s == t; s = t; }\n")); }, ""},
       {"StructConstructorArguments", [] { return One(Fill("precision mediump float;\nstruct S { float f; };\nvoid main() { S s = S(1.0", ", 1.0", "); }\n")); }, ""},
       {"ConstructorArguments", [] { return One(Fill("precision mediump float;\nvoid main() { vec4 v = vec4(1.0", ", 1.0", "); }\n")); }, "'constructor' : too many arguments"},
+      {"DeepStructEquality", [] {
+         std::string source = NestedStructs("", "float g;", 1000);
+         source = source.substr(0, source.size() - 15);
+         source.insert(source.rfind("s0;"), "t0, ");
+         return One(source + "bool f(S0 a) { return a == t0; }\nvoid main() { s0 = t0; bool b = s0 == t0 && f(s0); }\n");
+       }, ""},
+      {"DeepSwizzleAssignment", [] { return NestCountInMain("uniform vec4 u;\n", "vec4 v; @ = u;", "", "v", ".wzyx", 2040); }, ""},
+      {"ManyArguments", [] {
+         std::string parameters, arguments;
+         for (int i = 0; i < 2500; ++i) {
+           parameters += (i ? ", float a" : "float a") + std::to_string(i);
+           arguments += i ? ", 1.0" : "1.0";
+         }
+         return One("precision mediump float;\nfloat f(" + parameters + ") { return a0; }\nvoid main() { float x = f(" + arguments + "); }\n");
+       }, ""},
       // Symbol table growth.
       {"ManyGlobals", [] { return One(Numbered("precision mediump float;\n", "float v%;\n", "void main() {}\n")); }, ""},
       {"ManyUniforms", [] { return One(Numbered("precision mediump float;\n", "uniform vec4 u%;\n", "void main() {}\n")); }, ""},
@@ -205,8 +220,8 @@ const std::vector<Attack>& Attacks() {
       {"HugeArrays", [] { return One(Numbered("precision mediump float;\n", "uniform vec4 a%[2147483647];\n", "void main() { float b[2147483647]; }\n")); }, ""},
       {"HugeLocalArray", [] { return One("precision mediump float;\nvoid main() { float a[2147483647]; a[2147483646] = 1.0; }\n"); }, ""},
       {"HugeVaryingArray", [] { return One("precision mediump float;\nvarying vec4 v[2147483647];\nvoid main() {}\n"); }, ""},
-      {"StructArraysOfStructArrays", [] { return One("precision mediump float;\nstruct A { float x[1000]; float y; };\nstruct B { A a[1000]; };\nstruct C { B b[1000]; };\nuniform C c[1000];\nvoid main() {}\n"); }, ""},
-      {"StructArraysMany", [] { return One(Numbered("precision mediump float;\nstruct A { float x; float y; };\nstruct B { A a[65535]; };\n", "uniform B b%[65535];\n", "void main() {}\n")); }, ""},
+      {"StructArraysOfStructArrays", [] { return One("precision mediump float;\nstruct A { float x[1000]; float y; };\nstruct B { A a[1000]; };\nstruct C { B b[1000]; };\nuniform C c[1000];\nvoid main() {}\n"); }, "too many or too deeply nested attribute and uniform members to list; the lists are incomplete"},
+      {"StructArraysMany", [] { return One(Numbered("precision mediump float;\nstruct A { float x; float y; };\nstruct B { A a[65535]; };\n", "uniform B b%[65535];\n", "void main() {}\n")); }, "too many or too deeply nested attribute and uniform members to list; the lists are incomplete"},
       {"ArraySizeOverflow", [] { return One("precision mediump float;\nuniform float a[65535 * 65535];\nuniform float b[2147483647 + 1];\nvoid main() {}\n"); }, "array size must be a positive integer"},
       {"ArraySizeFromLongExpression", [] { return One(Fill("precision mediump float;\nuniform float a[1", " + 1", "];\nvoid main() {}\n")); }, ""},
       // Macros.
@@ -315,6 +330,11 @@ TEST_P(Bounds, EndsInAVerdictWithinBounds) {
                         Config{GL_FRAGMENT_SHADER, SPEC_GLES2}, Config{GL_FRAGMENT_SHADER, SPEC_WEBGL},
                         Config{GL_VERTEX_SHADER, SPEC_GLES2, false}, Config{GL_FRAGMENT_SHADER, SPEC_GLES2, false}}) {
     if (!attack.everyConfig && (config.kind == GL_VERTEX_SHADER) != (config.spec == SPEC_GLES2)) continue;
+    // Under the sanitizers every compile is ten times slower: the memory
+    // checks matter, not the coverage of configurations, so two compiles
+    // (one for the budget attacks) are enough there.
+    if (kSanitized && (!config.limitations || (config.kind == GL_VERTEX_SHADER) != (config.spec == SPEC_GLES2))) continue;
+    if (kSanitized && !attack.everyConfig && config.kind != GL_VERTEX_SHADER) continue;
     Outcome outcome = Compile(config.kind, config.spec, strings,
                               config.limitations ? kAllOptions : kAllOptions & ~OPT_VALIDATE_LOOP_INDEXING);
     std::string evidence = std::string(attack.name) + ", " + ConfigName(config) + ": result " +
