@@ -1,0 +1,165 @@
+// Whole shaders through the public interface whose translations keep the
+// tree exactly as it stands, even where a desktop compiler would refuse the
+// text: structs known by name only, initialisers of for loops outside the
+// version walk, unsized array declarators, a lone declaration as the root.
+// They live here rather than among the golden cases, whose object code must
+// also build under a desktop driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "esslc.h"
+
+namespace {
+
+struct Translation {
+  bool success = false;
+  std::string infoLog;
+  std::string objectCode;
+};
+
+std::string readResult(CompilerHandle compiler, int lengthSelector, void (*copy)(CompilerHandle, char*)) {
+  int length = 0;
+  ShGetInfo(compiler, lengthSelector, &length);
+  if (length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<std::size_t>(length));
+  copy(compiler, buffer.data());
+  return std::string(buffer.data());
+}
+
+Translation translateSource(int kind, const char* source) {
+  Translation result;
+  BuiltInResources resources;
+  ShInitBuiltInResources(&resources);
+  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+  if (!compiler) return result;
+  const char* strings[] = {source};
+  result.success = ShCompile(compiler, strings, 1, OPT_OBJECT_CODE) == 1;
+  result.infoLog = readResult(compiler, GL_INFO_LOG_LENGTH, ShGetInfoLog);
+  result.objectCode = readResult(compiler, GL_SHADER_SOURCE_LENGTH, ShGetObjectCode);
+  ShDestruct(compiler);
+  return result;
+}
+
+struct LiteralCase {
+  const char* what;
+  int kind;
+  const char* source;
+  const char* objectCode;
+};
+
+const LiteralCase kCases[] = {
+    {"structs are remembered by name for the whole translation; a struct-only declaration ends in \" ;\"; "
+     "an anonymous struct has no name; a comma expression has no parentheses; an empty else block is dropped; "
+     "gl_PointCoord read only in a for initialiser asks for no version line",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+uniform float u;
+float first() {
+    struct S { float a; };
+    S s = S(u);
+    return s.a;
+}
+float second() {
+    struct S { float b; } t = S(2.0);
+    return t.b;
+}
+void main() {
+    struct { float c; } anonymous;
+    anonymous.c = u;
+    float x = (u, 2.0);
+    if (u > 0.5) {} else {}
+    if (u > 0.25) ; else x = 1.0;
+    for (float f = gl_PointCoord.x; f < 1.0; f += 0.5) {}
+    gl_FragColor = vec4(first(), second(), anonymous.c, x);
+}
+)",
+     R"(uniform float u;
+float first(){
+struct S{
+float a;
+} ;
+S s = S(u);
+return s.a;
+}
+float second(){
+S t = S(2.0);
+return t.b;
+}
+void main(){
+struct {
+float c;
+} anonymous;
+(anonymous.c = u);
+float x = u, 2.0;
+if ((u > 0.5))
+{
+}
+if ((u > 0.25))
+{
+}
+else
+(x = 1.0);
+for (float f = gl_PointCoord[0]; (f < 1.0); (f += 0.5))
+{
+}
+(gl_FragColor = vec4(first(), second(), anonymous.c, x));
+}
+)"},
+    {"a matrix built from a matrix in a for initialiser asks for no version line", GL_VERTEX_SHADER,
+     R"(attribute vec4 p;
+uniform mat3 m3;
+void main() {
+    vec4 sum = p;
+    for (mat2 m = mat2(m3); m[0][0] < 1.0; m[0][0] += 0.5) {
+        sum.xy += m[1];
+    }
+    gl_Position = sum;
+}
+)",
+     R"(attribute vec4 p;
+uniform mat3 m3;
+void main(){
+vec4 sum = p;
+for (mat2 m = mat2(m3); (m[0][0] < 1.0); (m[0][0] += 0.5))
+{
+(sum.xy += m[1]);
+}
+(gl_Position = sum);
+}
+)"},
+    {"the first declarator of an array without a size is no array; later ones add no node", GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+uniform float a[], b, c[];
+uniform float d, e[2];
+void main(){ float g[], h; g[2] = 1.0; gl_FragColor = vec4(a[1], b, c[2], g[0]); }
+)",
+     R"(uniform float a, b;
+uniform float d, e[2];
+void main(){
+float g, h;
+(g[2] = 1.0);
+(gl_FragColor = vec4(a[1], b, c[2], g[0]));
+}
+)"},
+    // A translation unit of one declaration is that declaration itself, not
+    // a statement list, so nothing adds its ";" and line end.
+    {"a lone declaration as the root", GL_VERTEX_SHADER, "uniform float u;\n", "uniform float u"},
+    {"a lone prototype as the root", GL_VERTEX_SHADER, "void f(float a);\n", "void f(in float a)"},
+};
+
+class LiteralTranslationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(ShInitialize(), 1); }
+};
+
+TEST_F(LiteralTranslationTest, TheTreeIsPrintedAsItStands) {
+  for (const LiteralCase& c : kCases) {
+    Translation result = translateSource(c.kind, c.source);
+    EXPECT_TRUE(result.success) << c.what << "\n" << result.infoLog;
+    EXPECT_EQ(result.objectCode, c.objectCode) << c.what;
+  }
+}
+
+}  // namespace
