@@ -1,6 +1,6 @@
 // Whole shaders through the public interface whose translations keep the
 // tree exactly as it stands, even where a desktop compiler would refuse the
-// text: structs known by name only, initialisers of for loops outside the
+// text: structs known by name only or defined late, initialisers of for loops outside the
 // version walk, unsized array declarators, a lone declaration as the root.
 // They live here rather than among the golden cases, whose object code must
 // also build under a desktop driver.
@@ -141,6 +141,24 @@ void main(){
 float g, h;
 (g[2] = 1.0);
 (gl_FragColor = vec4(a[1], b, c[2], g[0]));
+}
+)"},
+    {"a struct declared in a prototype's return type is only named there and defined at its first variable",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+struct R { float x; } f();
+void main(){ R r = f(); gl_FragColor = vec4(r.x); }
+R f() { return R(1.0); }
+)",
+     R"(R f();
+void main(){
+struct R{
+float x;
+} r = f();
+(gl_FragColor = vec4(r.x));
+}
+R f(){
+return R(1.0);
 }
 )"},
     // A translation unit of one declaration is that declaration itself, not
