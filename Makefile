@@ -2,15 +2,19 @@
 #   make examples        install what is missing, build, compile the examples
 #   make test            install what is missing, build, run every test
 #   make test-sanitize   the tests again under AddressSanitizer and UBSan
+#   make check-install   install into a temporary prefix and build the host example against it
+#   make fuzz            build the libFuzzer targets (clang) and run each for FUZZ_SECONDS
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 SHADERS = $(sort $(wildcard examples/*.vert examples/*.frag))
 
-.PHONY: all prerequisites configure build examples test test-sanitize clean
+.PHONY: all prerequisites configure build examples test test-sanitize check-install fuzz clean
 
 all: build
 
@@ -38,5 +42,23 @@ test-sanitize: prerequisites
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
+check-install: build
+	bash tools/check-install.sh $(BUILD_DIR)
+
+# Each target starts from the committed corpus and fails on its first finding;
+# findings land in $(FUZZ_DIR)/findings.
+fuzz:
+	@bash tools/install-prerequisites.sh --fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DESSLC_BUILD_FUZZERS=ON -DESSLC_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_compile fuzz_resources
+	@for target in fuzz_compile fuzz_resources; do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/findings; \
+	  echo "== $$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) \
+	    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/findings/ $(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/seed \
+	    tests/fuzz/corpus/regression || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -28,15 +28,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/esslcConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/esslcConfig.cmake ${PROJECT_BINARY_DIR}/esslcConfigVersion.cmake
   DESTINATION ${package_dir})
 
-if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
-  set(PKGCONFIG_LIBDIR ${CMAKE_INSTALL_LIBDIR})
-else()
-  set(PKGCONFIG_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
-endif()
-if(IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
-  set(PKGCONFIG_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
-else()
-  set(PKGCONFIG_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
-endif()
+# The pkg-config file finds its prefix from where it is installed, so it stays
+# right for any --prefix given at install time.
+file(RELATIVE_PATH PKGCONFIG_PREFIX_FROM_PCFILEDIR "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" PKGCONFIG_PREFIX_FROM_PCFILEDIR "${PKGCONFIG_PREFIX_FROM_PCFILEDIR}")
+set(PKGCONFIG_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
+set(PKGCONFIG_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/esslc.pc.in ${PROJECT_BINARY_DIR}/esslc.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/esslc.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

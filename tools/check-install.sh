@@ -25,4 +25,5 @@ PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make -s -C "$work" esslc-host
 "$work/esslc-host" "$vertex" "$fragment" >"$work/pkg.out"
 
 cmp "$work/cmake.out" "$work/pkg.out"
+"$prefix/bin/esslc" -o "$fragment" >/dev/null
 echo "install check: both discovery paths built and ran the host example"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build prerequisites on Debian or Ubuntu when they are missing:
 # as root it runs apt-get itself; otherwise it prints the command to run.
+# With --fuzz it also installs clang and its libFuzzer runtime.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build bison libgtest-dev libbenchmark-dev
+packages=(g++ cmake ninja-build bison pkg-config libgtest-dev libbenchmark-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not a Debian system: check the tools and leave the rest to CMake.
