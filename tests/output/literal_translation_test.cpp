@@ -161,6 +161,22 @@ R f(){
 return R(1.0);
 }
 )"},
+    {"a folded overflow prints as the number formatter writes infinity; the built-in depth range struct is "
+     "written out at the first variable of its type like any other",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+void main(){ float big = 1e38 * 1e38; gl_DepthRangeParameters range = gl_DepthRange; gl_FragColor = vec4(big, range.near, 1e38 * -1e38, 0.0); }
+)",
+     R"(void main(){
+float big = inf;
+struct gl_DepthRangeParameters{
+float near;
+float far;
+float diff;
+} range = gl_DepthRange;
+(gl_FragColor = vec4(big, range.near, -inf, 0.0));
+}
+)"},
     // A translation unit of one declaration is that declaration itself, not
     // a statement list, so nothing adds its ";" and line end.
     {"a lone declaration as the root", GL_VERTEX_SHADER, "uniform float u;\n", "uniform float u"},
