@@ -177,6 +177,23 @@ float diff;
 (gl_FragColor = vec4(big, range.near, -inf, 0.0));
 }
 )"},
+    {"a loop condition that declares its variable keeps only the initialiser; the variable is never declared",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+uniform float u;
+void main(){ float x = u; while (bool below = x < 1.0) { if (below) x += 0.5; } gl_FragColor = vec4(x); }
+)",
+     R"(uniform float u;
+void main(){
+float x = u;
+while ((x < 1.0))
+{
+if (below)
+(x += 0.5);
+}
+(gl_FragColor = vec4(x));
+}
+)"},
     // A translation unit of one declaration is that declaration itself, not
     // a statement list, so nothing adds its ";" and line end.
     {"a lone declaration as the root", GL_VERTEX_SHADER, "uniform float u;\n", "uniform float u"},
