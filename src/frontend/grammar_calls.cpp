@@ -1,6 +1,7 @@
 // Actions for calls: constructor and function headers, argument lists, and the
 // call itself (constructor, built-in operator or function call).
 #include <algorithm>
+#include <string>
 
 #include "frontend/expression_support.h"
 #include "frontend/grammar_actions.h"
@@ -147,9 +148,24 @@ SemanticValue methodCall(ParseContext& context, SourceLocation line, const Seman
   return call;
 }
 
+// Every call builds its signature (the name and the decorations of its
+// argument types, up to 64 KiB for structures with many fields) and keeps
+// several copies of it until the compile ends, so a few thousand calls of a
+// function over large structures would take gigabytes. Real shaders stay
+// below a megabyte of signatures even at 64 KiB of source.
+constexpr std::size_t kMaxCallSignatureBytes = std::size_t{4} << 20;
+
 bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation line, const SemanticValue& callValue) {
   Function* call = callValue.function;
   TreeNode* arguments = callValue.node;
+  context.callSignatureBytes += call->decoratedName().size();
+  if (context.callSignatureBytes > kMaxCallSignatureBytes && !context.parseStopped) {
+    static const std::string reason =
+        "too many bytes in function call signatures (limit is " + std::to_string(kMaxCallSignatureBytes) + ")";
+    context.error(line, reason.c_str(), "(", "");
+    context.recover();
+    context.parseStopped = true;
+  }
   if (exceedsDepth(context, result, line, "(", callValue.depth + 1)) {
     result.node = floatZero(context, line, EPrecNone);
     delete call;

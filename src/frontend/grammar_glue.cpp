@@ -8,8 +8,9 @@ namespace esslc {
 
 int grammarNextToken(ParseContext& context, SemanticValue& value) {
   value = SemanticValue{};
-  // Once diagnostics are cut off, nothing more would be reported: end the input.
-  if (context.diagnosticsCut) return 0;
+  // Once diagnostics are cut off nothing more would be reported, and a
+  // stopped parse must not go on: end the input.
+  if (context.diagnosticsCut || context.parseStopped) return 0;
   int token = context.scanner->nextToken(value.token);
   value.line = value.token.line;
   return token;

@@ -169,6 +169,10 @@ class ParseContext : public PreprocessorServices {
   bool diagnosticsCut = false;
   // A warning line without token ("WARNING: S:L: text"), within the same limit.
   void plainWarning(SourceLocation line, const char* text);
+  // Characters of call signatures built so far (see functionCall); past
+  // their limit the parse stops.
+  std::size_t callSignatureBytes = 0;
+  bool parseStopped = false;
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last
