@@ -20,8 +20,9 @@ namespace esslc {
 // The most text one translation may produce. Folded constants are written
 // out at every use, so a constant structure of many fields used many times
 // would turn kilobytes of source into gigabytes of text; no real shader comes
-// near this.
-constexpr std::size_t kMaxObjectCodeBytes = 32u << 20;
+// near this. Writing the text costs time before the limit is found out:
+// 32 MiB took most of a second, 8 MiB takes a fifth of one.
+constexpr std::size_t kMaxObjectCodeBytes = 8u << 20;
 
 class TreeNode;
 struct InfoSink;

@@ -52,7 +52,7 @@ TEST_F(OutputLimitTest, TheLimitLeavesRoomForLargeShaders) {
   InfoSink sink;
   EXPECT_TRUE(translateToGlsl(manyStructureConstants(100, 1000), sink));
   EXPECT_EQ(sink.info.str(), "");
-  EXPECT_EQ(kMaxObjectCodeBytes, 32u << 20);
+  EXPECT_EQ(kMaxObjectCodeBytes, 8u << 20);
 }
 
 }  // namespace
