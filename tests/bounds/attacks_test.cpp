@@ -117,6 +117,19 @@ std::string Bytes(unsigned first, unsigned last) {
   return result;
 }
 
+// Calls of a function with `arguments` parameters of a structure of `fields` floats.
+std::vector<std::string> CallsOverStructure(int fields, int arguments) {
+  std::string source = "precision mediump float;\nstruct S {";
+  for (int i = 0; i < fields; ++i) source += " float m" + std::to_string(i) + ";";
+  source += " };\nuniform S s;\nvoid f(";
+  std::string call = "f(";
+  for (int i = 0; i < arguments; ++i) {
+    source += (i ? ", S a" : "S a") + std::to_string(i);
+    call += i ? ",s" : "s";
+  }
+  return One(Fill(source + ") {}\nvoid main() {\n", call + ");", "}\n"));
+}
+
 const std::vector<Attack>& Attacks() {
   static const std::vector<Attack> attacks = {
       // Nesting in expressions.
@@ -203,6 +216,20 @@ const std::vector<Attack>& Attacks() {
          }
          return One("precision mediump float;\nfloat f(" + parameters + ") { return a0; }\nvoid main() { float x = f(" + arguments + "); }\n");
        }, ""},
+      // A constant symbol is written out as its value at every use.
+      {"ConstantStructUses", [] {
+         std::string fields, arguments;
+         for (int i = 0; i < 250; ++i) {
+           fields += " mat4 m" + std::to_string(i) + ";";
+           arguments += i ? ", mat4(1.0)" : "mat4(1.0)";
+         }
+         return One(Fill("precision mediump float;\nstruct S {" + fields + " };\nconst S s = S(" + arguments +
+                             ");\nvoid main() {\nS t;\n", "t=s;", "}\n"));
+       }, "ERROR: object code too large (limit is 8388608 bytes)\n"},
+      // Each call keeps copies of its signature, which names every field of a structure argument.
+      {"CallsOverLargeStructures", [] { return CallsOverStructure(2000, 1); }, "too many bytes in function call signatures (limit is 4194304)"},
+      {"CallsWithManyLargeStructures", [] { return CallsOverStructure(2000, 16); }, "too many bytes in function call signatures (limit is 4194304)"},
+      {"CallsOverModestStructures", [] { return CallsOverStructure(20, 4); }, ""},
       // Symbol table growth.
       {"ManyGlobals", [] { return One(Numbered("precision mediump float;\n", "float v%;\n", "void main() {}\n")); }, ""},
       {"ManyUniforms", [] { return One(Numbered("precision mediump float;\n", "uniform vec4 u%;\n", "void main() {}\n")); }, ""},
