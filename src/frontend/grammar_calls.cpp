@@ -102,20 +102,22 @@ void checkOutArguments(ParseContext& context, const Function& function, Aggregat
 }  // namespace
 
 Function* constructorFunction(ParseContext& context, TypeSpec type) {
+  // The shader kind is checked before anything else about the constructor;
+  // the brackets of an array type do not change which constructor it is.
+  Operator op = constructorOperator(type);
+  if (const char* name = limitedConstructorName(op)) checkShaderKind(context, type.line, name);
   if (type.array) {
     context.error(type.line, "cannot construct this type", "array", "");
     context.recover();
     type.array = false;
     type.arraySize = 0;
   }
-  Operator op = constructorOperator(type);
   if (op == EOpNull) {
     context.error(type.line, "cannot construct this type", basicTypeText(type.basicType), "");
     context.recover();
     type.basicType = EBasicFloat;
     op = EOpConstructFloat;
   }
-  if (const char* name = limitedConstructorName(op)) checkShaderKind(context, type.line, name);
   return new Function("", Type(type), op);
 }
 

@@ -226,6 +226,16 @@ TEST_F(GrammarExpressionsTest, ShaderKindsOtherThanVertexAndFragment) {
             "ERROR: 0:3: '*=' :  supported in vertex/fragment shaders only  \n");
 }
 
+TEST_F(GrammarExpressionsTest, ShaderKindCheckComesFirstInAConstructor) {
+  // The kind check is the constructor's first step, before the array brackets
+  // of its type are rejected.
+  ParseOutcome outcome = parse("void main() { ivec2(1)[0]; bvec3[2](true); }\n", 0x1234);
+  EXPECT_EQ(outcome.log,
+            "ERROR: 0:1: 'ivec2' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:1: 'bvec3' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:1: 'array' : cannot construct this type \n");
+}
+
 TEST_F(GrammarExpressionsTest, LargeConstantsAreNotFolded) {
   // Each constant variable can be named for the price of its name, so nested
   // structure constructors over constants would grow exponentially; beyond
