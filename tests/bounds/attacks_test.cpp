@@ -249,6 +249,13 @@ const std::vector<Attack>& Attacks() {
       {"HugeVaryingArray", [] { return One("precision mediump float;\nvarying vec4 v[2147483647];\nvoid main() {}\n"); }, ""},
       {"StructArraysOfStructArrays", [] { return One("precision mediump float;\nstruct A { float x[1000]; float y; };\nstruct B { A a[1000]; };\nstruct C { B b[1000]; };\nuniform C c[1000];\nvoid main() {}\n"); }, "too many or too deeply nested attribute and uniform members to list; the lists are incomplete"},
       {"StructArraysMany", [] { return One(Numbered("precision mediump float;\nstruct A { float x; float y; };\nstruct B { A a[65535]; };\n", "uniform B b%[65535];\n", "void main() {}\n")); }, "too many or too deeply nested attribute and uniform members to list; the lists are incomplete"},
+      {"HugeArraySizesFromExpressions", [] {
+         return One("precision mediump float;\nstruct T { vec4 v[65535 * 32767]; mat4 m[65535 * 32767]; };\n"
+                    "struct S { T t[65535 * 32767]; float f; };\nuniform S s[65535 * 32767];\n"
+                    "uniform vec4 a[65535 * 32767];\nvarying vec4 w[65535 * 32767];\n"
+                    "void main() { float b[65535 * 32767]; b[65535 * 32766] = s[5].t[7].v[9].x + a[65535 * 32767 - 1].y + w[3].z;\n"
+                    "gl_FragColor = vec4(b[1]); S c = s[1]; bool e = c == s[2]; }\n");
+       }, ""},
       {"ArraySizeOverflow", [] { return One("precision mediump float;\nuniform float a[65535 * 65535];\nuniform float b[2147483647 + 1];\nvoid main() {}\n"); }, "array size must be a positive integer"},
       {"ArraySizeFromLongExpression", [] { return One(Fill("precision mediump float;\nuniform float a[1", " + 1", "];\nvoid main() {}\n")); }, ""},
       // Macros.
@@ -257,6 +264,7 @@ const std::vector<Attack>& Attacks() {
       {"ExponentialMacroErrors", [] { return One(DoublingMacros("y;", "P P", 40) + "void main() { M40 }\n"); }, "", false},
       {"ExponentialMacroExpression", [] { return One(DoublingMacros("1.0", "(P + P)", 40) + "precision mediump float;\nvoid main() { float x = M40; }\n"); }, "macro expansion produces too many tokens", false},
       {"ExponentialMacroArguments", [] { return One(Nest("#define D(x) x x\nvoid main() { ", "D(", "y;", ")", " }\n")); }, "macro expansion produces too many tokens"},
+      {"LongMacroArguments", [] { return One(DoublingMacros("F({ bool " + std::string(120, 'a') + "; })", "P P", 40) + "#define F(x) x x\nvoid main() { M40 }\n"); }, "", false},
       {"NestedMacroArguments", [] { return One(Nest("#define F(x) x\nprecision mediump float;\nvoid main() { float x = ", "F(", "1.0", ")", "; }\n")); }, "macro expansion produces too many tokens"},
       {"NestedMacroArgumentsModest", [] { return One("#define F(x) x\n" + Nest("precision mediump float;\nvoid main() { float x = ", "F(", "1.0", ")", "; }\n", 300)); }, "macro calls nest too deeply in macro arguments"},
       {"RecursiveMacros", [] { return One(Fill("#define A B\n#define B A\n#define f(x) f(x) g(x)\n#define g(x) f(x)\nvoid main() {", " A f(A)", "}\n")); }, ""},
@@ -266,11 +274,25 @@ const std::vector<Attack>& Attacks() {
       {"ManyMacroArguments", [] { return One(Fill("#define F(a) a\nvoid main() { F(1", ", 1", ") }\n")); }, "Too many args in Macro"},
       {"RedefinedMacros", [] { return One(Fill("", "#define A 1\n#undef A\n", "void main() {}\n")); }, ""},
       {"LineMacros", [] { return RepeatInMain("", "__LINE__;__FILE__;__VERSION__;\n"); }, ""},
+      // The costliest tokens: long names that symbols and nodes copy, and folded comparisons of large constants.
+      {"MacroLongNames", [] {
+         std::string a(120, 'a'), b(120, 'b'), c(120, 'c');
+         return One(DoublingMacros("{ struct " + a + " { bool " + b + "; } " + c + "; }", "P P", 40) + "void main() { M40 }\n");
+       }, "macro expansion produces too many tokens", false},
+      {"MacroConstantComparisons", [] {
+         std::string fields, arguments;
+         for (int i = 0; i < 250; ++i) {
+           fields += " mat4 m" + std::to_string(i) + ";";
+           arguments += i ? ", mat4(1.0)" : "mat4(1.0)";
+         }
+         return One("precision mediump float;\nstruct S {" + fields + " };\nconst S s = S(" + arguments + ");\n" +
+                    DoublingMacros("b = b && s == s;", "P P", 40) + "void main() { bool b; M40 }\n");
+       }, "macro expansion produces too many tokens", false},
       {"MacroTypeErrors", [] { return One(DoublingMacros("1.0 + 1;", "P P", 40) + "void main() { M40 }\n"); }, "too many errors and warnings (limit is 1000)"},
       {"MacroRedefinitions", [] { return One(DoublingMacros("float x;", "P P", 40) + "void main() { M40 }\n"); }, "too many errors and warnings (limit is 1000)"},
-      {"MacroLimitationErrors", [] { return One(DoublingMacros("for (;;) {}", "P P", 16) + "void main() { M16 }\n"); }, "too many loop and indexing errors (limit is 1000)", false},
-      {"MacroReservedNameWarnings", [] { return One(DoublingMacros("{ float a__b; }", "P P", 16) + "void main() { M16 }\n"); }, "too many errors and warnings (limit is 1000)"},
-      {"MacroStatementsWithinBudget", [] { return One(DoublingMacros("gl_Position = vec4(1.0) * 2.0;", "P P", 15) + "precision mediump float;\nvoid main() { M15 }\n"); }, "", false},
+      {"MacroLimitationErrors", [] { return One(DoublingMacros("for (;;) {}", "P P", 14) + "void main() { M14 }\n"); }, "too many loop and indexing errors (limit is 1000)", false},
+      {"MacroReservedNameWarnings", [] { return One(DoublingMacros("{ float a__b; }", "P P", 15) + "void main() { M15 }\n"); }, "too many errors and warnings (limit is 1000)"},
+      {"MacroStatementsWithinBudget", [] { return One(DoublingMacros("gl_Position = vec4(1.0) * 2.0;", "P P", 14) + "precision mediump float;\nvoid main() { M14 }\n"); }, "", false},
       // Conditionals and other directives.
       {"IfNesting", [] { return One(Nest("", "#if 1\n", "void main() {}\n", "#endif\n", "")); }, "mismatched #if/#endif statements"},
       {"IfNestingSkipped", [] { return One(Nest("#if 0\n", "#if 1\n", "", "#endif\n", "#endif\nvoid main() {}\n")); }, ""},

@@ -1,5 +1,6 @@
 #include "bounds_support.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -119,6 +120,7 @@ Outcome Compile(int kind, ShaderSpec spec, const std::vector<std::string>& strin
   for (const std::string& text : strings) pointers.push_back(text.c_str());
   Worker().run([&] {
     CompilerHandle handle = CompilerFor(kind, spec);
+    malloc_trim(0);  // hand back what earlier compiles freed, so the baseline is live memory
     bool peakReset = ResetPeak();
     long before = StatusKiB(peakReset ? "VmRSS" : "VmHWM");
     auto start = std::chrono::steady_clock::now();
