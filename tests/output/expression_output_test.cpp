@@ -116,7 +116,10 @@ TEST_F(ExpressionOutputTest, CallsConstructorsAndBuiltInFunctions) {
                           "texture2D(s21;vf2;");
        }},
       {"shade()", [&] { return aggregate(EOpFunctionCall, {}, vec(3), "shade("); }},
-      {"x, y", [&] { return aggregate(EOpComma, {x(), y()}); }},
+      // The comma keeps its parentheses, so that as one argument of a call
+      // it stays one argument.
+      {"(x, y)", [&] { return aggregate(EOpComma, {x(), y()}); }},
+      {"vec2((x, y), x)", [&] { return aggregate(EOpConstructVec2, {aggregate(EOpComma, {x(), y()}), x()}, vec(2)); }},
       {"Light(v, x)", [&] { return aggregate(EOpConstructStructure, {v3(), x()}, s); }},
       {"vec3(x, y, x)", [&] { return aggregate(EOpConstructVec3, {x(), y(), x()}, vec(3)); }},
       {"bvec4(p)", [&] { return aggregate(EOpConstructBVec4, {symbol("p", scalar(EBasicBool))}, vec(4, EBasicBool)); }},

@@ -51,7 +51,7 @@ struct LiteralCase {
 
 const LiteralCase kCases[] = {
     {"structs are remembered by name for the whole translation; a struct-only declaration ends in \" ;\"; "
-     "an anonymous struct has no name; a comma expression has no parentheses; an empty else block is dropped; "
+     "an anonymous struct has no name; a comma expression keeps its parentheses; an empty else block is dropped; "
      "gl_PointCoord read only in a for initialiser asks for no version line",
      GL_FRAGMENT_SHADER,
      R"(precision mediump float;
@@ -92,7 +92,7 @@ struct {
 float c;
 } anonymous;
 (anonymous.c = u);
-float x = u, 2.0;
+float x = (u, 2.0);
 if ((u > 0.5))
 {
 }
