@@ -7,7 +7,7 @@ namespace esslc {
 
 void GlslWriter::writeVariableType(const Type& type) {
   if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
-  if (type.getBasicType() == EBasicStruct && declaredStructs_.count(type.getTypeName()) == 0) {
+  if (type.getBasicType() == EBasicStruct && declaredStructs_.count(type.getStructure()) == 0) {
     writeStructDefinition(type);
     return;
   }
@@ -28,7 +28,7 @@ void GlslWriter::writeStructDefinition(const Type& type) {
     }
   }
   output_ << "}";
-  declaredStructs_.insert(type.getTypeName());
+  declaredStructs_.insert(type.getStructure());
 }
 
 // Parameters spell out their qualifier: "in ", "out ", "inout " or "const ".

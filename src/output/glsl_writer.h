@@ -105,8 +105,10 @@ class GlslWriter : public TreeVisitor {
   // Set while the declarators of a declaration are written, so that array
   // symbols print their size.
   bool declaring_ = false;
-  // Structure names already written out in full.
-  PoolSet<PoolString> declaredStructs_;
+  // Structure types already written out in full, known by their field list:
+  // struct declarations in different scopes may share a name, and each is a
+  // type of its own that needs its own definition.
+  PoolSet<const TypeList*> declaredStructs_;
   PoolVector<Task> tasks_;
   // Structure constants being written: their fields and the next field.
   struct StructureCursor {

@@ -50,7 +50,8 @@ struct LiteralCase {
 };
 
 const LiteralCase kCases[] = {
-    {"structs are remembered by name for the whole translation; a struct-only declaration ends in \" ;\"; "
+    {"each struct declaration is a type of its own, even under a name used before; a struct-only declaration "
+     "ends in \" ;\"; "
      "an anonymous struct has no name; a comma expression keeps its parentheses; an empty else block is dropped; "
      "gl_PointCoord read only in a for initialiser asks for no version line",
      GL_FRAGMENT_SHADER,
@@ -84,7 +85,9 @@ S s = S(u);
 return s.a;
 }
 float second(){
-S t = S(2.0);
+struct S{
+float b;
+} t = S(2.0);
 return t.b;
 }
 void main(){

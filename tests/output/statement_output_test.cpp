@@ -126,6 +126,32 @@ TEST_F(StatementOutputTest, StructDefinedAtItsFirstVariableOnly) {
             "uniform Light lamps[2];\n");
 }
 
+// Struct declarations in different scopes may share a name; each is its own
+// type and is defined at its own first variable.
+TEST_F(StatementOutputTest, StructsOfOneNameAreEachDefined) {
+  Type first = structure("S", {{scalar(EBasicFloat), "a"}});
+  Type second = structure("S", {{vec(2), "b"}});
+  TreeNode* root = statements({
+      mainFunction(statements({
+          aggregate(EOpDeclaration, {symbol("s", first)}),
+          aggregate(EOpDeclaration, {symbol("t", first)}),
+          statements({aggregate(EOpDeclaration, {symbol("u", second)})}),
+      })),
+  });
+  EXPECT_EQ(written(root),
+            "void main(){\n"
+            "struct S{\n"
+            "float a;\n"
+            "} s;\n"
+            "S t;\n"
+            "{\n"
+            "struct S{\n"
+            "vec2 b;\n"
+            "} u;\n"
+            "}\n"
+            "}\n");
+}
+
 TEST_F(StatementOutputTest, FunctionsPrototypesAndParameters) {
   TreeNode* parameters = aggregate(EOpFunctionParameters, {
       symbol("a", qualified(scalar(EBasicFloat), EQualIn)),
