@@ -5,9 +5,22 @@
 
 namespace esslc {
 
+namespace {
+
+// The built-in structs (gl_DepthRangeParameters) exist in the desktop
+// language too, and desktop drivers reject a definition of a reserved gl_
+// name. User names never start with gl_, so the prefix tells them apart.
+bool isBuiltInStruct(const Type& type) {
+  const PoolString& name = type.getTypeName();
+  return name.compare(0, 3, "gl_") == 0;
+}
+
+}  // namespace
+
 void GlslWriter::writeVariableType(const Type& type) {
   if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
-  if (type.getBasicType() == EBasicStruct && declaredStructs_.count(type.getStructure()) == 0) {
+  if (type.getBasicType() == EBasicStruct && !isBuiltInStruct(type) &&
+      declaredStructs_.count(type.getStructure()) == 0) {
     writeStructDefinition(type);
     return;
   }

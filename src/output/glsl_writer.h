@@ -1,6 +1,7 @@
 // Writes a tree as desktop GLSL: declarations, function definitions and
 // statements in tree order, each operator expression in parentheses, each
-// structure type written out in full at the first variable declared with it.
+// user structure type written out in full at the first variable declared
+// with it (the built-in ones are only named).
 #pragma once
 
 #include <cstddef>

@@ -164,19 +164,15 @@ R f(){
 return R(1.0);
 }
 )"},
-    {"a folded overflow prints as the number formatter writes infinity; the built-in depth range struct is "
-     "written out at the first variable of its type like any other",
+    {"a folded overflow prints as the number formatter writes infinity; a variable of the built-in depth range "
+     "struct names its type without defining it",
      GL_FRAGMENT_SHADER,
      R"(precision mediump float;
 void main(){ float big = 1e38 * 1e38; gl_DepthRangeParameters range = gl_DepthRange; gl_FragColor = vec4(big, range.near, 1e38 * -1e38, 0.0); }
 )",
      R"(void main(){
 float big = inf;
-struct gl_DepthRangeParameters{
-float near;
-float far;
-float diff;
-} range = gl_DepthRange;
+gl_DepthRangeParameters range = gl_DepthRange;
 (gl_FragColor = vec4(big, range.near, -inf, 0.0));
 }
 )"},

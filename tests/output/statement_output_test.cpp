@@ -152,6 +152,22 @@ TEST_F(StatementOutputTest, StructsOfOneNameAreEachDefined) {
             "}\n");
 }
 
+// The desktop language has the built-in struct too and refuses a definition
+// of a gl_ name; a user struct merely containing "gl_" later is defined.
+TEST_F(StatementOutputTest, BuiltInStructIsNamedNeverDefined) {
+  Type depthRange = structure("gl_DepthRangeParameters", {{scalar(EBasicFloat), "near"}});
+  Type user = structure("my_gl_S", {{scalar(EBasicFloat), "a"}});
+  TreeNode* root = statements({
+      aggregate(EOpDeclaration, {symbol("range", depthRange)}),
+      aggregate(EOpDeclaration, {symbol("s", user)}),
+  });
+  EXPECT_EQ(written(root),
+            "gl_DepthRangeParameters range;\n"
+            "struct my_gl_S{\n"
+            "float a;\n"
+            "} s;\n");
+}
+
 TEST_F(StatementOutputTest, FunctionsPrototypesAndParameters) {
   TreeNode* parameters = aggregate(EOpFunctionParameters, {
       symbol("a", qualified(scalar(EBasicFloat), EQualIn)),
