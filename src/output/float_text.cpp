@@ -22,6 +22,11 @@ std::string formatted(double value, std::chars_format format, int precision) {
 }  // namespace
 
 std::string floatText(float value) {
+  // The desktop language has no literal for infinity or NaN (a formatter's
+  // "inf" reads as an undeclared name); its compilers fold these divisions
+  // by zero to the same values.
+  if (std::isnan(value)) return "(0.0 / 0.0)";
+  if (std::isinf(value)) return value > 0.0f ? "(1.0 / 0.0)" : "(-1.0 / 0.0)";
   float integral = 0.0f;
   if (std::modf(value, &integral) == 0.0f) return formatted(value, std::chars_format::fixed, 1);
   return formatted(value, std::chars_format::general, 8);

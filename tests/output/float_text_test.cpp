@@ -44,9 +44,14 @@ void expectAllCases() {
 
 TEST(FloatText, WholeNumbersFixedOthersEightSignificantDigits) { expectAllCases(); }
 
-TEST(FloatText, InfinityPrintsAsTheFormatterDoes) {
-  EXPECT_EQ(floatText(std::numeric_limits<float>::infinity()), "inf");
-  EXPECT_EQ(floatText(-std::numeric_limits<float>::infinity()), "-inf");
+// The desktop language has no literal for these; a formatter's "inf" or
+// "-nan" would read as a name.
+TEST(FloatText, NonFiniteValuesAreDivisionsByZero) {
+  EXPECT_EQ(floatText(std::numeric_limits<float>::infinity()), "(1.0 / 0.0)");
+  EXPECT_EQ(floatText(-std::numeric_limits<float>::infinity()), "(-1.0 / 0.0)");
+  EXPECT_EQ(floatText(std::numeric_limits<float>::quiet_NaN()), "(0.0 / 0.0)");
+  EXPECT_EQ(floatText(-std::numeric_limits<float>::quiet_NaN()), "(0.0 / 0.0)");
+  EXPECT_EQ(floatText(std::numeric_limits<float>::signaling_NaN()), "(0.0 / 0.0)");
 }
 
 TEST(FloatText, CommaDecimalLocaleDoesNotChangeThePoint) {

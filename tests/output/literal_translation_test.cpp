@@ -164,16 +164,16 @@ R f(){
 return R(1.0);
 }
 )"},
-    {"a folded overflow prints as the number formatter writes infinity; a variable of the built-in depth range "
+    {"a folded overflow prints as a division by zero; a variable of the built-in depth range "
      "struct names its type without defining it",
      GL_FRAGMENT_SHADER,
      R"(precision mediump float;
 void main(){ float big = 1e38 * 1e38; gl_DepthRangeParameters range = gl_DepthRange; gl_FragColor = vec4(big, range.near, 1e38 * -1e38, 0.0); }
 )",
      R"(void main(){
-float big = inf;
+float big = (1.0 / 0.0);
 gl_DepthRangeParameters range = gl_DepthRange;
-(gl_FragColor = vec4(big, range.near, -inf, 0.0));
+(gl_FragColor = vec4(big, range.near, (-1.0 / 0.0), 0.0));
 }
 )"},
     {"a loop condition that declares its variable keeps only the initialiser; the variable is never declared",
