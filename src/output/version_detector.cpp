@@ -49,4 +49,11 @@ bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {
   return true;
 }
 
+// The traversal never enters a for loop's initialiser, but the writer prints
+// it, so what it needs counts as much as anything in the body.
+bool VersionDetector::visitLoop(VisitPhase, LoopNode* node) {
+  if (TreeNode* init = node->getInit()) init->traverse(this);
+  return true;
+}
+
 }  // namespace esslc

@@ -20,6 +20,7 @@ class VersionDetector : public TreeVisitor {
 
   void visitSymbol(SymbolNode* node) override;
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
+  bool visitLoop(VisitPhase phase, LoopNode* node) override;
 
  private:
   // The version only ever grows.

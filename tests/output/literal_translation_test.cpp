@@ -53,7 +53,7 @@ const LiteralCase kCases[] = {
     {"each struct declaration is a type of its own, even under a name used before; a struct-only declaration "
      "ends in \" ;\"; "
      "an anonymous struct has no name; a comma expression keeps its parentheses; an empty else block is dropped; "
-     "gl_PointCoord read only in a for initialiser asks for no version line",
+     "gl_PointCoord read only in a for initialiser asks for version 120",
      GL_FRAGMENT_SHADER,
      R"(precision mediump float;
 uniform float u;
@@ -76,7 +76,8 @@ void main() {
     gl_FragColor = vec4(first(), second(), anonymous.c, x);
 }
 )",
-     R"(uniform float u;
+     R"(#version 120
+uniform float u;
 float first(){
 struct S{
 float a;
@@ -110,7 +111,7 @@ for (float f = gl_PointCoord[0]; (f < 1.0); (f += 0.5))
 (gl_FragColor = vec4(first(), second(), anonymous.c, x));
 }
 )"},
-    {"a matrix built from a matrix in a for initialiser asks for no version line", GL_VERTEX_SHADER,
+    {"a matrix built from a matrix in a for initialiser asks for version 120", GL_VERTEX_SHADER,
      R"(attribute vec4 p;
 uniform mat3 m3;
 void main() {
@@ -121,7 +122,8 @@ void main() {
     gl_Position = sum;
 }
 )",
-     R"(attribute vec4 p;
+     R"(#version 120
+attribute vec4 p;
 uniform mat3 m3;
 void main(){
 vec4 sum = p;

@@ -58,6 +58,25 @@ TEST_F(VersionTest, TriggersDeepInsideExpressionsAreFound) {
   EXPECT_EQ(versionOf(shaderWith(new SelectionNode(symbol("c", scalar(EBasicBool)), deep, nullptr))), 120);
 }
 
+// The tree's traversal skips a for loop's initialiser, which the writer
+// prints all the same.
+TEST_F(VersionTest, TriggersInAForInitialiserAreFound) {
+  auto loopWithInit = [&](TreeNode* init) {
+    return new LoopNode(ELoopFor, init, symbol("c", scalar(EBasicBool)), nullptr, nullptr);
+  };
+  auto declareFrom = [&](TreeNode* value) {
+    return aggregate(EOpDeclaration, {binary(EOpInitialize, symbol("m", mat(2)), value, mat(2))});
+  };
+  EXPECT_EQ(versionOf(shaderWith(loopWithInit(declareFrom(matrixFrom(EOpConstructMat2, {symbol("n", mat(3))}))))), 120);
+  EXPECT_EQ(versionOf(shaderWith(loopWithInit(declareFrom(matrixFrom(EOpConstructMat2, {x()}))))), 110);
+  // Inside the body of another loop.
+  TreeNode* inner = loopWithInit(swizzle(symbol("gl_PointCoord", vec(2)), {0}, scalar(EBasicFloat)));
+  EXPECT_EQ(versionOf(shaderWith(new LoopNode(ELoopWhile, nullptr, symbol("c", scalar(EBasicBool)), nullptr,
+                                              statements({inner})))),
+            120);
+  EXPECT_EQ(versionOf(shaderWith(loopWithInit(nullptr))), 110);
+}
+
 TEST_F(VersionTest, VersionLineOnlyWhenNeeded) {
   EXPECT_EQ(translated(shaderWith(x())),
             "uniform float u;\n"
