@@ -80,6 +80,13 @@ TEST_F(GrammarDeclarationsTest, LogsMatch) {
        "ERROR: 0:2: 'w' : only variable names may follow an invariant declaration \n", GL_VERTEX_SHADER},
       {"const in a list", "const float c = 1.0, d;",
        "ERROR: 0:2: 'd' : variables with qualifier 'const' must be initialized \n"},
+      // The list's type loses its const at the first later declarator that
+      // reports it, so the declarators after that are plain variables.
+      {"const list without initialisers", "const float a, b, c; const float d, e[2];",
+       "ERROR: 0:2: 'a' : variables with qualifier 'const' must be initialized \n"
+       "ERROR: 0:2: 'b' : variables with qualifier 'const' must be initialized \n"
+       "ERROR: 0:2: 'd' : variables with qualifier 'const' must be initialized \n"
+       "ERROR: 0:2: 'e' : variables with qualifier 'const' must be initialized \n"},
       {"redefinition", "float x; float x;", "ERROR: 0:2: 'x' : redefinition \n"},
       {"const array", "const float a[2];",
        "ERROR: 0:2: 'a' : variables with qualifier 'const' must be initialized \n"
