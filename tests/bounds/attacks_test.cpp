@@ -381,9 +381,11 @@ TEST_P(Bounds, EndsInAVerdictWithinBounds) {
     if (!attack.everyConfig && (config.kind == GL_VERTEX_SHADER) != (config.spec == SPEC_GLES2)) continue;
     // Under the sanitizers every compile is ten times slower: the memory
     // checks matter, not the coverage of configurations, so two compiles
-    // (one for the budget attacks) are enough there.
-    if (kSanitized && (!config.limitations || (config.kind == GL_VERTEX_SHADER) != (config.spec == SPEC_GLES2))) continue;
-    if (kSanitized && !attack.everyConfig && config.kind != GL_VERTEX_SHADER) continue;
+    // (one for the budget attacks) are enough there: one with the
+    // limitations and one without, which walks every tree to the end.
+    bool primary = config.kind == GL_FRAGMENT_SHADER && config.spec == SPEC_WEBGL;
+    bool walksEverything = config.kind == GL_VERTEX_SHADER && !config.limitations;
+    if (kSanitized && !(primary || (walksEverything && attack.everyConfig))) continue;
     Outcome outcome = Compile(config.kind, config.spec, strings,
                               config.limitations ? kAllOptions : kAllOptions & ~OPT_VALIDATE_LOOP_INDEXING);
     std::string evidence = std::string(attack.name) + ", " + ConfigName(config) + ": result " +
