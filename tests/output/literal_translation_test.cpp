@@ -1,11 +1,15 @@
-// Whole shaders through the public interface whose translations keep the
-// tree exactly as it stands, even where a desktop compiler would refuse the
-// text: structs known by name only or defined late, initialisers of for loops outside the
-// version walk, unsized array declarators, a lone declaration as the root.
-// They live here rather than among the golden cases, whose object code must
-// also build under a desktop driver.
+// Whole shaders through the public interface, in two groups. The first are
+// translations a desktop driver once refused and now builds: structs of one
+// name in several scopes, comma expressions, for initialisers that need
+// version 120, infinity, the built-in depth range struct. The second keep the
+// tree exactly as it stands although a desktop compiler still refuses the
+// text: structs defined late, unsized array declarators, a loop condition
+// that declares its variable, a lone declaration as the root. Those live here
+// rather than among the golden cases, whose object code must also build
+// under a desktop driver.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,11 +53,11 @@ struct LiteralCase {
   const char* objectCode;
 };
 
-const LiteralCase kCases[] = {
-    {"each struct declaration is a type of its own, even under a name used before; a struct-only declaration "
-     "ends in \" ;\"; "
-     "an anonymous struct has no name; a comma expression keeps its parentheses; an empty else block is dropped; "
-     "gl_PointCoord read only in a for initialiser asks for version 120",
+// Once refused by a desktop driver; now text it builds.
+const LiteralCase kMendedCases[] = {
+    {"each struct declaration is a type of its own, even under a name used before; a struct-only "
+     "declaration ends in \" ;\"; an anonymous struct has no name; a comma expression keeps its parentheses; "
+     "an empty else block is dropped; gl_PointCoord read only in a for initialiser asks for version 120",
      GL_FRAGMENT_SHADER,
      R"(precision mediump float;
 uniform float u;
@@ -134,6 +138,22 @@ for (mat2 m = mat2(m3); (m[0][0] < 1.0); (m[0][0] += 0.5))
 (gl_Position = sum);
 }
 )"},
+    {"a folded overflow prints as a division by zero; a variable of the built-in depth range "
+     "struct names its type without defining it",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+void main(){ float big = 1e38 * 1e38; gl_DepthRangeParameters range = gl_DepthRange; gl_FragColor = vec4(big, range.near, 1e38 * -1e38, 0.0); }
+)",
+     R"(void main(){
+float big = (1.0 / 0.0);
+gl_DepthRangeParameters range = gl_DepthRange;
+(gl_FragColor = vec4(big, range.near, (-1.0 / 0.0), 0.0));
+}
+)"},
+};
+
+// Still refused by a desktop compiler: the tree printed as it stands.
+const LiteralCase kLiteralCases[] = {
     {"the first declarator of an array without a size is no array; later ones add no node", GL_FRAGMENT_SHADER,
      R"(precision mediump float;
 uniform float a[], b, c[];
@@ -166,18 +186,6 @@ R f(){
 return R(1.0);
 }
 )"},
-    {"a folded overflow prints as a division by zero; a variable of the built-in depth range "
-     "struct names its type without defining it",
-     GL_FRAGMENT_SHADER,
-     R"(precision mediump float;
-void main(){ float big = 1e38 * 1e38; gl_DepthRangeParameters range = gl_DepthRange; gl_FragColor = vec4(big, range.near, 1e38 * -1e38, 0.0); }
-)",
-     R"(void main(){
-float big = (1.0 / 0.0);
-gl_DepthRangeParameters range = gl_DepthRange;
-(gl_FragColor = vec4(big, range.near, (-1.0 / 0.0), 0.0));
-}
-)"},
     {"a loop condition that declares its variable keeps only the initialiser; the variable is never declared",
      GL_FRAGMENT_SHADER,
      R"(precision mediump float;
@@ -204,14 +212,23 @@ if (below)
 class LiteralTranslationTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(ShInitialize(), 1); }
+
+  void expectTranslations(const LiteralCase* cases, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const LiteralCase& c = cases[i];
+      Translation result = translateSource(c.kind, c.source);
+      EXPECT_TRUE(result.success) << c.what << "\n" << result.infoLog;
+      EXPECT_EQ(result.objectCode, c.objectCode) << c.what;
+    }
+  }
 };
 
-TEST_F(LiteralTranslationTest, TheTreeIsPrintedAsItStands) {
-  for (const LiteralCase& c : kCases) {
-    Translation result = translateSource(c.kind, c.source);
-    EXPECT_TRUE(result.success) << c.what << "\n" << result.infoLog;
-    EXPECT_EQ(result.objectCode, c.objectCode) << c.what;
-  }
+TEST_F(LiteralTranslationTest, DesktopDriverDefectsAreMended) {
+  expectTranslations(kMendedCases, std::size(kMendedCases));
+}
+
+TEST_F(LiteralTranslationTest, TheTreeIsPrintedAsItStandsWhereTheDriverStillRefuses) {
+  expectTranslations(kLiteralCases, std::size(kLiteralCases));
 }
 
 }  // namespace
