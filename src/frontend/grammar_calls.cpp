@@ -154,8 +154,8 @@ SemanticValue methodCall(ParseContext& context, SourceLocation line, const Seman
 // argument types, up to 64 KiB for structures with many fields) and keeps
 // several copies of it until the compile ends, so a few thousand calls of a
 // function over large structures would take gigabytes. Real shaders stay
-// below a megabyte of signatures even at 64 KiB of source.
-constexpr std::size_t kMaxCallSignatureBytes = std::size_t{4} << 20;
+// below a few megabytes of signatures even at 64 KiB of source.
+constexpr std::size_t kMaxCallSignatureBytes = std::size_t{8} << 20;
 
 bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation line, const SemanticValue& callValue) {
   Function* call = callValue.function;
