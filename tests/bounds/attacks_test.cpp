@@ -117,6 +117,17 @@ std::string Bytes(unsigned first, unsigned last) {
   return result;
 }
 
+// A constant of a structure nested `depth` deep, built by nested constructors,
+// compared and assigned.
+std::vector<std::string> DeepStructConstants(int depth) {
+  std::string source = NestedStructs("", "float g;", depth);
+  source = source.substr(0, source.size() - 15);
+  std::string constructor;
+  for (int i = 0; i < depth; ++i) constructor += "S" + std::to_string(i) + "(1.0, ";
+  constructor += "1.0" + std::string(depth, ')');
+  return One(source + "const S0 c = " + constructor + ";\nvoid main() { s0 = c; bool b = s0 == c && c == c; }\n");
+}
+
 // Calls of a function with `arguments` parameters of a structure of `fields` floats.
 std::vector<std::string> CallsOverStructure(int fields, int arguments) {
   std::string source = "precision mediump float;\nstruct S {";
@@ -207,6 +218,8 @@ const std::vector<Attack>& Attacks() {
          source.insert(source.rfind("s0;"), "t0, ");
          return One(source + "bool f(S0 a) { return a == t0; }\nvoid main() { s0 = t0; bool b = s0 == t0 && f(s0); }\n");
        }, ""},
+      {"DeepStructConstants", [] { return DeepStructConstants(300); }, ""},
+      {"DeeperStructConstants", [] { return DeepStructConstants(900); }, ""},
       {"DeepSwizzleAssignment", [] { return NestCountInMain("uniform vec4 u;\n", "vec4 v; @ = u;", "", "v", ".wzyx", 2040); }, ""},
       {"ManyArguments", [] {
          std::string parameters, arguments;
@@ -227,8 +240,8 @@ const std::vector<Attack>& Attacks() {
                              ");\nvoid main() {\nS t;\n", "t=s;", "}\n"));
        }, "ERROR: object code too large (limit is 8388608 bytes)\n"},
       // Each call keeps copies of its signature, which names every field of a structure argument.
-      {"CallsOverLargeStructures", [] { return CallsOverStructure(2000, 1); }, "too many bytes in function call signatures (limit is 4194304)"},
-      {"CallsWithManyLargeStructures", [] { return CallsOverStructure(2000, 16); }, "too many bytes in function call signatures (limit is 4194304)"},
+      {"CallsOverLargeStructures", [] { return CallsOverStructure(2000, 1); }, "too many bytes in function call signatures (limit is 8388608)"},
+      {"CallsWithManyLargeStructures", [] { return CallsOverStructure(2000, 16); }, "too many bytes in function call signatures (limit is 8388608)"},
       {"CallsOverModestStructures", [] { return CallsOverStructure(20, 4); }, ""},
       // Symbol table growth.
       {"ManyGlobals", [] { return One(Numbered("precision mediump float;\n", "float v%;\n", "void main() {}\n")); }, ""},
