@@ -1,0 +1,92 @@
+// The limits that hostile input runs into, at their edges: a shader just
+// inside a limit compiles as before, one step beyond it reports the limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bounds_support.h"
+
+namespace esslc_bounds {
+namespace {
+
+std::string Repeat(const std::string& text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
+int Count(const std::string& log, const std::string& text) {
+  int count = 0;
+  for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
+}
+
+const std::string kScopeLimit = "too many nested scopes (limit is 256)";
+
+TEST(Limits, BlocksNestUpToTheScopeLimit) {
+  // main's body is the third scope after the built-in and the global ones.
+  Outcome inside = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2,
+                           {"void main() {" + Repeat("{", 253) + "gl_FragColor = vec4(1.0);" + Repeat("}", 253) + "}\n"});
+  EXPECT_EQ(inside.result, 1) << Head(inside.log);
+  EXPECT_EQ(inside.log.find(kScopeLimit), std::string::npos);
+
+  // An empty block opens no scope, so the innermost one holds a statement.
+  Outcome beyond = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2,
+                           {"void main() {" + Repeat("{", 254) + "gl_FragColor = vec4(1.0);" + Repeat("}", 254) + "}\n"});
+  EXPECT_EQ(beyond.result, 0);
+  EXPECT_EQ(beyond.log, "ERROR: 0:1: '{' : " + kScopeLimit + " \n");
+}
+
+TEST(Limits, LoopsCountAsScopes) {
+  std::string loops = Repeat("for (int i = 0; i < 2; i++) ", 254);
+  Outcome beyond = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2, {"void main() {" + loops + "{} }\n"});
+  EXPECT_EQ(beyond.result, 0);
+  EXPECT_EQ(beyond.log, "ERROR: 0:1: 'for' : " + kScopeLimit + " \n");
+  Outcome whiles = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2, {"void main() {" + Repeat("while (true) ", 254) + "{} }\n"});
+  EXPECT_EQ(whiles.log, "ERROR: 0:1: 'while' : " + kScopeLimit + " \n");
+}
+
+const std::string kDiagnosticLimit = "ERROR: 0:1: '' : too many errors and warnings (limit is 1000) \n";
+
+TEST(Limits, AThousandErrorsAreAllReported) {
+  Outcome outcome = Compile(GL_VERTEX_SHADER, SPEC_GLES2, {"void main() {" + Repeat("1.0 + 1;", 1000) + "}\n"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(Count(outcome.log, "wrong operand types"), 1000);
+  EXPECT_EQ(outcome.log.find("too many errors"), std::string::npos);
+}
+
+TEST(Limits, TheThousandAndFirstDiagnosticEndsTheCompile) {
+  // The source goes on after the cut with what would be more errors.
+  Outcome outcome =
+      Compile(GL_VERTEX_SHADER, SPEC_GLES2, {"void main() {" + Repeat("1.0 + 1;", 1001) + " x; y; }\n"});
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(Count(outcome.log, "wrong operand types"), 1000);
+  ASSERT_GE(outcome.log.size(), kDiagnosticLimit.size());
+  EXPECT_EQ(outcome.log.substr(outcome.log.size() - kDiagnosticLimit.size()), kDiagnosticLimit);
+  EXPECT_EQ(outcome.log.find("undeclared"), std::string::npos);
+}
+
+TEST(Limits, WarningsCountTowardTheDiagnosticLimitAndFailTheCompile) {
+  // Every block declares a fresh name: only warnings, no errors.
+  Outcome inside = Compile(GL_VERTEX_SHADER, SPEC_GLES2, {"void main() {" + Repeat("{ float a__b; }", 1000) + "}\n"});
+  EXPECT_EQ(inside.result, 1) << Head(inside.log);
+  Outcome beyond = Compile(GL_VERTEX_SHADER, SPEC_GLES2, {"void main() {" + Repeat("{ float a__b; }", 1001) + "}\n"});
+  EXPECT_EQ(beyond.result, 0);
+  EXPECT_EQ(Count(beyond.log, "WARNING: 0:1: Two consecutive underscores are reserved for future use.\n"), 1000);
+  EXPECT_EQ(Count(beyond.log, kDiagnosticLimit), 1);
+}
+
+TEST(Limits, TheLimitationsPassWritesAtMostAThousandErrors) {
+  const std::string limit = "ERROR: 0:1: '' : too many loop and indexing errors (limit is 1000)\n";
+  Outcome inside = Compile(GL_VERTEX_SHADER, SPEC_WEBGL, {"void main() {" + Repeat("for (;;) {}", 1000) + "}\n"});
+  EXPECT_EQ(Count(inside.log, "Missing init declaration"), 1000);
+  EXPECT_EQ(inside.log.find("too many"), std::string::npos);
+  Outcome beyond = Compile(GL_VERTEX_SHADER, SPEC_WEBGL, {"void main() {" + Repeat("for (;;) {}", 1500) + "}\n"});
+  EXPECT_EQ(beyond.result, 0);
+  EXPECT_EQ(Count(beyond.log, "Missing init declaration"), 1000);
+  ASSERT_GE(beyond.log.size(), limit.size());
+  EXPECT_EQ(beyond.log.substr(beyond.log.size() - limit.size()), limit);
+}
+
+}  // namespace
+}  // namespace esslc_bounds
