@@ -344,7 +344,7 @@ type_specifier_nonarray
 
 struct_specifier
     : STRUCT IDENTIFIER LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = namedStructure(context, $1.line, $2.line, $2.token, $4.typeList); }
-    | STRUCT LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = anonymousStructure($1.line, $3.typeList); }
+    | STRUCT LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = anonymousStructure(context, $1.line, $3.typeList); }
     ;
 
 struct_declaration_list
@@ -423,13 +423,13 @@ selection_rest_statement
     ;
 
 condition
-    : expression { $$.node = expressionCondition(context, $1.node); }
-    | fully_specified_type IDENTIFIER EQUAL initializer { $$.node = declarationCondition(context, $1.type, $2.line, $2.token, $4.node); }
+    : expression { $$.node = expressionCondition(context, $1.node); $$.secondNode = nullptr; }
+    | fully_specified_type IDENTIFIER EQUAL initializer { $$.node = declarationCondition(context, $1.type, $2.line, $2.token, $4.node, $$.secondNode); }
     ;
 
 iteration_statement
     : WHILE LEFT_PAREN { if (!enterScope(context, $1.line, "while")) YYABORT; beginLoop(context, false); } condition RIGHT_PAREN statement_no_new_scope
-        { $$.node = endLoop(context, ELoopWhile, nullptr, $4.node, nullptr, $6.node, $1.line, true); }
+        { $$.node = endLoop(context, ELoopWhile, nullptr, whileCondition($4), nullptr, $6.node, $1.line, true); }
     | DO { beginLoop(context, false); } statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
         { $$.node = doWhileLoop(context, $8.line, $6.node, $3.node, $4.line); }
     | FOR LEFT_PAREN { if (!enterScope(context, $1.line, "for")) YYABORT; beginLoop(context, false); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope

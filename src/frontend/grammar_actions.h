@@ -133,7 +133,7 @@ TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure);
 TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const TokenValue& name);
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
                         const TokenValue& name, TypeList* fields);
-TypeSpec anonymousStructure(SourceLocation structLine, TypeList* fields);
+TypeSpec anonymousStructure(ParseContext& context, SourceLocation structLine, TypeList* fields);
 void firstFieldDeclaration(SemanticValue& list);
 void nextFieldDeclaration(ParseContext& context, SemanticValue& list, TypeList* fields);
 void fieldDeclaration(ParseContext& context, const TypeSpec& type, TypeList* declarators);
@@ -148,7 +148,9 @@ TreeNode* ifStatement(ParseContext& context, SourceLocation line, TreeNode* cond
                       TreeNode* falseBlock);
 TreeNode* expressionCondition(ParseContext& context, TreeNode* expression);
 TreeNode* declarationCondition(ParseContext& context, TypeSpec type, SourceLocation idLine, const TokenValue& name,
-                               TreeNode* initializer);
+                               TreeNode* initializer, TreeNode*& declaration);
+// The condition a while loop keeps: the declaration when the condition declares a variable.
+TreeNode* whileCondition(const SemanticValue& condition);
 // Opens the scope of a block or of a while or for loop. Past the nesting
 // limit it reports the error and returns false, and the parse stops: every
 // name lookup walks all open scopes, so thousands of them would make the

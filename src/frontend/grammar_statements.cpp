@@ -45,7 +45,8 @@ TreeNode* expressionCondition(ParseContext& context, TreeNode* expression) {
 }
 
 TreeNode* declarationCondition(ParseContext& context, TypeSpec type, SourceLocation idLine, const TokenValue& name,
-                               TreeNode* initializer) {
+                               TreeNode* initializer, TreeNode*& declaration) {
+  declaration = nullptr;
   if (context.checkStructQualifier(idLine, type)) context.recover();
   if (context.checkBoolean(idLine, type)) context.recover();
   TreeNode* initialization = nullptr;
@@ -53,9 +54,18 @@ TreeNode* declarationCondition(ParseContext& context, TypeSpec type, SourceLocat
     context.recover();
     return nullptr;
   }
-  // The loop tests the initialiser's value; the initialisation node itself
-  // is not kept.
+  // A loop tests the initialiser's value. The declaration is kept beside it:
+  // a while loop's body may read the variable, and desktop GLSL only knows it
+  // when the condition still declares it.
+  if (initialization) {
+    declaration = context.treeBuilder.WrapInAggregate(initialization, idLine);
+    declaration->asAggregate()->setOp(EOpDeclaration);
+  }
   return initializer;
+}
+
+TreeNode* whileCondition(const SemanticValue& condition) {
+  return condition.secondNode ? condition.secondNode : condition.node;
 }
 
 // Scopes open at once, counting the built-in and the global ones. Real

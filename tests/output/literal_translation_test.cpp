@@ -1,10 +1,10 @@
 // Whole shaders through the public interface, in two groups. The first are
 // translations a desktop driver once refused and now builds: structs of one
 // name in several scopes, comma expressions, for initialisers that need
-// version 120, infinity, the built-in depth range struct. The second keep the
-// tree exactly as it stands although a desktop compiler still refuses the
-// text: structs defined late, unsized array declarators, a loop condition
-// that declares its variable, a lone declaration as the root. Those live here
+// version 120, infinity, the built-in depth range struct, a loop condition
+// that declares its variable. The second keep the tree exactly as it stands
+// although a desktop compiler still refuses the text: structs defined late,
+// unsized array declarators, a lone declaration as the root. Those live here
 // rather than among the golden cases, whose object code must also build
 // under a desktop driver.
 #include <gtest/gtest.h>
@@ -150,6 +150,23 @@ gl_DepthRangeParameters range = gl_DepthRange;
 (gl_FragColor = vec4(big, range.near, (-1.0 / 0.0), 0.0));
 }
 )"},
+    {"a loop condition that declares its variable keeps the declaration",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+uniform float u;
+void main(){ float x = u; while (bool below = x < 1.0) { if (below) x += 0.5; } gl_FragColor = vec4(x); }
+)",
+     R"(uniform float u;
+void main(){
+float x = u;
+while (bool below = (x < 1.0))
+{
+if (below)
+(x += 0.5);
+}
+(gl_FragColor = vec4(x));
+}
+)"},
 };
 
 // Still refused by a desktop compiler: the tree printed as it stands.
@@ -184,23 +201,6 @@ float x;
 }
 R f(){
 return R(1.0);
-}
-)"},
-    {"a loop condition that declares its variable keeps only the initialiser; the variable is never declared",
-     GL_FRAGMENT_SHADER,
-     R"(precision mediump float;
-uniform float u;
-void main(){ float x = u; while (bool below = x < 1.0) { if (below) x += 0.5; } gl_FragColor = vec4(x); }
-)",
-     R"(uniform float u;
-void main(){
-float x = u;
-while ((x < 1.0))
-{
-if (below)
-(x += 0.5);
-}
-(gl_FragColor = vec4(x));
 }
 )"},
     // A translation unit of one declaration is that declaration itself, not
