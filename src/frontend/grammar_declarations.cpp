@@ -125,12 +125,13 @@ TreeNode* typeOnlyDeclaration(ParseContext& context, const TypeSpec& type) {
 void singleDeclarator(ParseContext& context, SemanticValue& result, SourceLocation idLine, const TokenValue& name) {
   const TypeSpec& type = result.type;
   result.node = context.treeBuilder.WrapInAggregate(declaredSymbol(context, *name.text, type, idLine), idLine);
-  // The checks may turn an uninitialised const into a temporary; the variable
-  // is declared with that corrected type, so that no constant exists whose
-  // value was never given. The list keeps the type as written.
+  // The variable keeps the type as written, const included, even when the
+  // checks reject an uninitialised const: later uses still see a constant
+  // (assignments to it are errors), and a constant without cells is only
+  // ever used as a plain symbol.
   TypeSpec checked = type;
   checkStructAndConst(context, idLine, *name.text, checked);
-  if (context.declareVariable(idLine, *name.text, checked)) context.recover();
+  if (context.declareVariable(idLine, *name.text, type)) context.recover();
 }
 
 void singleUnsizedArrayDeclarator(ParseContext& context, SemanticValue& result, SourceLocation idLine,
