@@ -1,4 +1,7 @@
 // Actions for type specifiers, qualifiers and structure declarations.
+#include <algorithm>
+#include <string>
+
 #include "esslc.h"
 #include "frontend/grammar_actions.h"
 #include "frontend/parse_context.h"
@@ -116,8 +119,34 @@ TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const Tok
   return type;
 }
 
+// Structures nested deeper than this, written inside one another or through
+// member types named by earlier declarations, end the parse: operations on
+// types (sizes, copies, comparisons) walk the nesting recursively. Real
+// shaders nest a few levels.
+constexpr int32_t kMaxStructureNesting = 64;
+
+// Records the depth of the structure with these fields from the depths of
+// the structures made before it; reports and stops the parse past the limit.
+void checkStructureNesting(ParseContext& context, SourceLocation line, const TypeList* fields) {
+  int32_t depth = 1;
+  for (const TypeLine& field : *fields) {
+    const TypeList* inner = field.type != nullptr ? field.type->getStructure() : nullptr;
+    if (inner == nullptr) continue;
+    auto found = context.structureDepths.find(inner);
+    depth = std::max(depth, (found != context.structureDepths.end() ? found->second : 1) + 1);
+  }
+  context.structureDepths[fields] = depth;
+  if (depth <= kMaxStructureNesting || context.parseStopped) return;
+  static const std::string reason =
+      "too many nested structures (limit is " + std::to_string(kMaxStructureNesting) + ")";
+  context.error(line, reason.c_str(), "struct", "");
+  context.recover();
+  context.parseStopped = true;
+}
+
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
                         const TokenValue& name, TypeList* fields) {
+  checkStructureNesting(context, structLine, fields);
   if (context.checkReservedName(nameLine, *name.text)) context.recover();
   Type* structure = new Type(fields, *name.text);
   Variable* typeName = new Variable(*name.text, *structure, true);
@@ -128,7 +157,8 @@ TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, Source
   return structureSpecifier(structure, structLine);
 }
 
-TypeSpec anonymousStructure(SourceLocation structLine, TypeList* fields) {
+TypeSpec anonymousStructure(ParseContext& context, SourceLocation structLine, TypeList* fields) {
+  checkStructureNesting(context, structLine, fields);
   return structureSpecifier(new Type(fields, ""), structLine);
 }
 

@@ -173,6 +173,9 @@ class ParseContext : public PreprocessorServices {
   // their limit the parse stops.
   std::size_t callSignatureBytes = 0;
   bool parseStopped = false;
+  // Nesting depth of every structure made in this parse, by its field list
+  // (see checkStructureNesting).
+  PoolMap<const TypeList*, int32_t> structureDepths;
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last
