@@ -188,7 +188,7 @@ const std::vector<Attack>& Attacks() {
          std::string access = "s0";
          for (int i = 1; i < 1000; ++i) access += ".s" + std::to_string(i);
          return One(source.substr(0, source.size() - 15) + "void main() { float x = " + access + ".g; }\n");
-       }, ""},
+       }, "too many nested structures (limit is 64)"},
       // Nesting in statements.
       {"Blocks", [] { return NestInMain("", "@", "{", "", "}"); }, "ERROR: 0:3: '{' : too many nested scopes (limit is 256)"},
       {"BlocksWithDeclarations", [] { return NestInMain("", "@", "{float x;", "x = 1.0;", "}"); }, "ERROR: 0:3: '{' : too many nested scopes (limit is 256)"},
@@ -205,9 +205,25 @@ const std::vector<Attack>& Attacks() {
       {"DeepDump", [] { return One(Fill("precision mediump float;\nuniform float u;\nvoid main() { float x;" + std::string(4000, '{'), "x=u;", std::string(4000, '}') + "}\n")); }, "'{' : too many nested scopes (limit is 256)"},
       {"DeepDumpOfConstants", [] { return One(Fill("precision mediump float;\nvoid main() { mat4 x;" + std::string(4000, '{'), "x=mat4(1.);", std::string(4000, '}') + "}\n")); }, ""},
       // Structures.
-      {"NestedStructs", [] { return One(NestedStructs("", "float g;", 1800)); }, ""},
-      {"NestedUniformStructs", [] { return One(NestedStructs("uniform ", "float g;", 1800)); }, "too many or too deeply nested attribute and uniform members to list; the lists are incomplete"},
-      {"NestedStructsModest", [] { return One(NestedStructs("uniform ", "float g;", 200)); }, ""},
+      {"NestedStructs", [] { return One(NestedStructs("", "float g;", 1800)); }, "too many nested structures (limit is 64)"},
+      {"NestedUniformStructs", [] { return One(NestedStructs("uniform ", "float g;", 1800)); }, "too many nested structures (limit is 64)"},
+      {"NestedStructsModest", [] { return One(NestedStructs("uniform ", "float g;", 200)); }, "too many nested structures (limit is 64)"},
+      {"ChainedStructTypes", [] {
+         // Nested through named member types, not written inside one another.
+         std::string source = "precision mediump float;\nstruct T0 { float g; };\n";
+         int i = 1;
+         for (; source.size() < kAttackSize - 200; ++i) {
+           source += "struct T" + std::to_string(i) + " { T" + std::to_string(i - 1) + " s; };\n";
+         }
+         std::string last = "T" + std::to_string(i - 1);
+         return One(source + "uniform " + last + " u;\nvoid main() { " + last + " t = u; bool b = t == u; }\n");
+       }, "too many nested structures (limit is 64)"},
+      {"NestedUniformStructsAtTheLimit", [] {
+         std::string source = NestedStructs("uniform ", "float g;", 64);
+         std::string access = "s0";
+         for (int i = 1; i < 64; ++i) access += ".s" + std::to_string(i);
+         return One(source.substr(0, source.size() - 15) + "void main() { float x = " + access + ".g; }\n");
+       }, ""},
       {"StructFields", [] { return One(Numbered("precision mediump float;\nuniform struct S {", " float f%;", " } s;\nvoid main() {}\n")); }, ""},
       {"StructFieldsCompared", [] { return One(Numbered("precision mediump float;\nstruct S {", " vec4 f%;", " } s, t;\nvoid main() { bool b = s == t; s = t; }\n")); }, ""},
       {"StructConstructorArguments", [] { return One(Fill("precision mediump float;\nstruct S { float f; };\nvoid main() { S s = S(1.0", ", 1.0", "); }\n")); }, ""},
@@ -217,9 +233,9 @@ const std::vector<Attack>& Attacks() {
          source = source.substr(0, source.size() - 15);
          source.insert(source.rfind("s0;"), "t0, ");
          return One(source + "bool f(S0 a) { return a == t0; }\nvoid main() { s0 = t0; bool b = s0 == t0 && f(s0); }\n");
-       }, ""},
-      {"DeepStructConstants", [] { return DeepStructConstants(300); }, ""},
-      {"DeeperStructConstants", [] { return DeepStructConstants(900); }, ""},
+       }, "too many nested structures (limit is 64)"},
+      {"DeepStructConstants", [] { return DeepStructConstants(64); }, ""},
+      {"DeeperStructConstants", [] { return DeepStructConstants(900); }, "too many nested structures (limit is 64)"},
       {"DeepSwizzleAssignment", [] { return NestCountInMain("uniform vec4 u;\n", "vec4 v; @ = u;", "", "v", ".wzyx", 2040); }, ""},
       {"ManyArguments", [] {
          std::string parameters, arguments;

@@ -46,6 +46,31 @@ TEST(Limits, LoopsCountAsScopes) {
   EXPECT_EQ(whiles.log, "ERROR: 0:1: 'while' : " + kScopeLimit + " \n");
 }
 
+// Structures S1 to S`depth`, each holding the one before, and a uniform of the last.
+std::string ChainedStructures(int depth) {
+  std::string source = "precision mediump float;\nstruct S1 { float f; };\n";
+  for (int i = 2; i <= depth; ++i) {
+    source += "struct S" + std::to_string(i) + " { S" + std::to_string(i - 1) + " s; };\n";
+  }
+  return source + "uniform S" + std::to_string(depth) + " u;\nvoid main() { gl_FragColor = vec4(u.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.f); }\n";
+}
+
+TEST(Limits, StructuresNestUpToSixtyFourLevels) {
+  Outcome inside = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2, {ChainedStructures(64)});
+  EXPECT_EQ(inside.result, 1) << Head(inside.log);
+  EXPECT_EQ(inside.uniforms, 1);
+  Outcome beyond = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2, {ChainedStructures(65)});
+  EXPECT_EQ(beyond.result, 0);
+  EXPECT_EQ(beyond.log.find("ERROR: 0:66: 'struct' : too many nested structures (limit is 64) \n"), 0u) << Head(beyond.log);
+  // Written inside one another, they count the same way.
+  std::string nested = "precision mediump float;\n";
+  for (int i = 0; i < 65; ++i) nested += "struct N" + std::to_string(i) + " { float f; ";
+  for (int i = 64; i >= 0; --i) nested += "} n" + std::to_string(i) + "; ";
+  Outcome lexical = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2, {nested + "\nvoid main() {}\n"});
+  EXPECT_EQ(lexical.result, 0);
+  EXPECT_NE(lexical.log.find("too many nested structures (limit is 64)"), std::string::npos) << Head(lexical.log);
+}
+
 const std::string kDiagnosticLimit = "ERROR: 0:1: '' : too many errors and warnings (limit is 1000) \n";
 
 TEST(Limits, AThousandErrorsAreAllReported) {
