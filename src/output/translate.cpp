@@ -16,7 +16,12 @@ bool translateToGlsl(TreeNode* root, InfoSink& sink, std::size_t maxBytes) {
   // 1.10 is what a desktop compiler assumes without a version line.
   if (detector.version() > VersionDetector::kDefaultVersion) sink.obj << "#version " << detector.version() << "\n";
   GlslWriter writer(sink.obj, maxBytes);
-  if (writer.write(root)) return true;
+  if (writer.write(root)) {
+    // A shader of a single declaration or prototype is that node itself, with
+    // no statement list around it to end it; desktop compilers need the ";".
+    if (GlslWriter::needsSemicolon(root)) sink.obj << ";\n";
+    return true;
+  }
   // Half a translation is no use to a host: hand out none.
   sink.obj.clear();
   std::string reason = "object code too large (limit is " + std::to_string(maxBytes) + " bytes)";

@@ -2,9 +2,9 @@
 // translations a desktop driver once refused and now builds: structs of one
 // name in several scopes, comma expressions, for initialisers that need
 // version 120, infinity, the built-in depth range struct, a loop condition
-// that declares its variable. The second keep the tree exactly as it stands
-// although a desktop compiler still refuses the text: structs defined late,
-// unsized array declarators, a lone declaration as the root. Those live here
+// that declares its variable, a lone declaration as the root. The second keep
+// the tree exactly as it stands although a desktop compiler still refuses the
+// text: structs defined late, unsized array declarators. Those live here
 // rather than among the golden cases, whose object code must also build
 // under a desktop driver.
 #include <gtest/gtest.h>
@@ -167,6 +167,10 @@ if (below)
 (gl_FragColor = vec4(x));
 }
 )"},
+    // A translation unit of one declaration is that declaration itself, not
+    // a statement list; the writer ends it all the same.
+    {"a lone declaration as the root", GL_VERTEX_SHADER, "uniform float u;\n", "uniform float u;\n"},
+    {"a lone prototype as the root", GL_VERTEX_SHADER, "void f(float a);\n", "void f(in float a);\n"},
 };
 
 // Still refused by a desktop compiler: the tree printed as it stands.
@@ -203,10 +207,6 @@ R f(){
 return R(1.0);
 }
 )"},
-    // A translation unit of one declaration is that declaration itself, not
-    // a statement list, so nothing adds its ";" and line end.
-    {"a lone declaration as the root", GL_VERTEX_SHADER, "uniform float u;\n", "uniform float u"},
-    {"a lone prototype as the root", GL_VERTEX_SHADER, "void f(float a);\n", "void f(in float a)"},
 };
 
 class LiteralTranslationTest : public ::testing::Test {
