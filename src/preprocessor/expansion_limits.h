@@ -8,12 +8,13 @@
 
 namespace esslc {
 
-// Tokens replayed from macro bodies and arguments in one parse. Every token
-// goes on through the parser into the tree, where it costs up to a few
+// Tokens replayed from macro bodies and arguments in one parse. Real shaders
+// that lean on macros expand to a few hundred thousand tokens at most. Every
+// token goes on through the parser into the tree, where it costs up to a few
 // hundred bytes (long names are copied into symbols and nodes) and, folding
 // constant structures, microseconds: a million tokens could take 270 MiB or
-// over a second. This is still ten times the tokens of a 64 KiB shader.
-constexpr long kMaxExpandedTokens = 250000;
+// over a second, so the bound sits between the two.
+constexpr long kMaxExpandedTokens = 500000;
 // Bytes recorded into macro argument streams in one parse.
 constexpr std::size_t kMaxRecordedArgumentBytes = std::size_t{64} << 20;
 // Macro calls inside the arguments of macro calls, each a level of

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "case_table.h"
+#include "preprocessor/expansion_limits.h"
 
 namespace esslc::testing {
 namespace {
@@ -135,7 +136,7 @@ TEST(HostileInput, ExponentialExpansionStopsAtTheTokenBudget) {
   Drain(DoublingMacros("x", "P P", 40), &drained);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(Log(drained), "ERROR: 0:42: macro expansion produces too many tokens\n");
-  EXPECT_LE(drained.tokens, 250000);
+  EXPECT_LE(drained.tokens, kMaxExpandedTokens);
   EXPECT_NE(drained.lastToken, "never");
   EXPECT_LT(seconds, 60.0);
 }
