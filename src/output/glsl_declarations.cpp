@@ -28,14 +28,22 @@ void GlslWriter::writeVariableType(const Type& type) {
 }
 
 // Written inside the first variable declaration of the type met in tree
-// order; later declarations, parameters, constructors and fields of other
-// structures only name it.
+// order, or inside the definition of the first structure that has a field of
+// it; later declarations, parameters, constructors and fields only name it.
 void GlslWriter::writeStructDefinition(const Type& type) {
   output_ << "struct " << type.getTypeName() << "{\n";
   if (const TypeList* fields = type.getStructure()) {
     for (const TypeLine& field : *fields) {
       if (!field.type) continue;
-      output_ << typeText(*field.type) << " " << field.type->getFieldName();
+      // A structure first met as a field type is defined right there: the
+      // fields of a structure may declare one, and nothing else would.
+      if (field.type->getBasicType() == EBasicStruct && !isBuiltInStruct(*field.type) &&
+          declaredStructs_.count(field.type->getStructure()) == 0) {
+        writeStructDefinition(*field.type);
+      } else {
+        output_ << typeText(*field.type);
+      }
+      output_ << " " << field.type->getFieldName();
       if (field.type->isArray()) output_ << arraySizeText(*field.type);
       output_ << ";\n";
     }
