@@ -88,6 +88,30 @@ TEST_F(PipelineTest, TexturedFragmentFromEndToEnd) {
   EXPECT_EQ(length, kUntouched);
 }
 
+// A null size, type or name refuses the whole call even for a valid entry;
+// otherwise the outputs are written length, size, type, then name, so
+// outputs that share one int end with the last of them.
+TEST_F(PipelineTest, ActiveVariableCopiesNeedSizeTypeAndName) {
+  ASSERT_EQ(compile({kTexturedFragment}, OPT_ATTRIBUTES_UNIFORMS), 1) << infoLog();
+  ASSERT_EQ(info(GL_ACTIVE_UNIFORMS), 1);
+  for (int missing = 0; missing < 3; ++missing) {
+    int length = kUntouched, size = kUntouched, type = kUntouched;
+    char name[4] = {'x', 'y', 'z', '\0'};
+    ShGetActiveUniform(handle, 0, &length, missing == 0 ? nullptr : &size, missing == 1 ? nullptr : &type,
+                       missing == 2 ? nullptr : name);
+    EXPECT_EQ(length, kUntouched) << "missing output " << missing;
+    EXPECT_EQ(size, kUntouched) << "missing output " << missing;
+    EXPECT_EQ(type, kUntouched) << "missing output " << missing;
+    EXPECT_STREQ(name, "xyz") << "missing output " << missing;
+  }
+
+  int shared = kUntouched;
+  char name[2] = {'x', 'x'};
+  ShGetActiveUniform(handle, 0, &shared, &shared, &shared, name);
+  EXPECT_EQ(shared, 0x8B5E);  // GL_SAMPLER_2D, written after the length and the size
+  EXPECT_STREQ(name, "s");
+}
+
 TEST_F(PipelineTest, ResultsOfASuccessfulCompileAreEmptiedByTheNext) {
   ASSERT_EQ(compile({kTexturedFragment}, OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS | OPT_INTERMEDIATE_TREE), 1);
   EXPECT_GT(info(GL_INFO_LOG_LENGTH), 1);
