@@ -60,6 +60,7 @@ TEST(CliTest, HelpDocumentsEveryOption) {
   const ToolRun run = runTool("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* word : {"Usage: esslc [options] FILE...", "-o ", "-i ", "-u ", "-l ", "--kind vert|frag",
+                           "in place of the extension", "// FILE", "-h, --help", "--  ",
                            "--spec webgl|gles2", "--resource NAME=VALUE", "maxDrawBuffers", "Exit status"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word << "\n" << run.output;
   }
@@ -103,6 +104,11 @@ TEST(CliTest, CompiledFilePrintsItsResultsAndExitsWithZero) {
             "(gl_FragColor = texture2D(s, v));\n"
             "}\n"
             "uniform s GL_SAMPLER_2D 1\n");
+
+  // --kind wins over the extension, as the help says.
+  const ToolRun forced = runTool("--kind vert '" + shader + "'");
+  EXPECT_EQ(forced.status, 1) << forced.output;
+  EXPECT_NE(forced.output.find("'gl_FragColor' : undeclared identifier"), std::string::npos) << forced.output;
 
   // Standard input with an explicit kind (and a resource, which must parse).
   const ToolRun piped = runTool("--kind vert --resource maxDrawBuffers=4 -o - < '" + shader + "'");
