@@ -5,18 +5,7 @@
 namespace esslc {
 namespace {
 
-class GrammarStatementsTest : public GrammarTest {
- protected:
-  void expectLogs(const GrammarCase* cases, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const GrammarCase& c = cases[i];
-      std::string source = std::string("precision mediump float; precision mediump int;\n") + c.source;
-      ParseOutcome outcome = parse(source, c.kind);
-      EXPECT_EQ(outcome.log, c.log) << c.name << "\n" << source;
-      EXPECT_EQ(outcome.result, c.log[0] == '\0' ? 0 : 1) << c.name;
-    }
-  }
-};
+using GrammarStatementsTest = GrammarTest;
 
 TEST_F(GrammarStatementsTest, LoopsJumpsAndScopes) {
   const GrammarCase cases[] = {

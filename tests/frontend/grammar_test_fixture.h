@@ -92,6 +92,18 @@ class GrammarTest : public ::testing::Test {
 
   ParseContext& context() { return *context_; }
 
+  // Parses each case after default precisions for float and int and expects
+  // its exact log; an empty log means the parse succeeds.
+  void expectLogs(const GrammarCase* cases, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const GrammarCase& c = cases[i];
+      std::string source = std::string("precision mediump float; precision mediump int;\n") + c.source;
+      ParseOutcome outcome = parse(source, c.kind);
+      EXPECT_EQ(outcome.log, c.log) << c.name << "\n" << source;
+      EXPECT_EQ(outcome.result, c.log[0] == '\0' ? 0 : 1) << c.name;
+    }
+  }
+
  private:
   std::unique_ptr<PoolAllocator> pool_;
   std::unique_ptr<SymbolTable> table_;
