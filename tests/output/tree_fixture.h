@@ -14,21 +14,12 @@
 #include "runtime/pool_allocator.h"
 #include "runtime/thread_state.h"
 #include "tree/intermediate.h"
+#include "types/pool_fixture.h"
 
 namespace esslc {
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public PoolTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(initializeProcess());
-    ASSERT_TRUE(setUpThread());
-    pool_.push();
-    setCurrentPool(&pool_);
-  }
-  void TearDown() override {
-    setCurrentPool(nullptr);
-    pool_.popAll();
-  }
 
   // Types. q is the qualifier, n the component count.
   static Type scalar(BasicType basic, Qualifier q = EQualTemporary) { return Type(basic, EPrecNone, q); }
@@ -132,9 +123,6 @@ class TreeTest : public ::testing::Test {
     root->traverse(&detector);
     return detector.version();
   }
-
- private:
-  PoolAllocator pool_{8192, 16};
 };
 
 }  // namespace esslc
