@@ -4,17 +4,20 @@
 #   make test-sanitize   the tests again under AddressSanitizer and UBSan
 #   make check-install   install into a temporary prefix and build the host example against it
 #   make fuzz            build the libFuzzer targets (clang) and run each for FUZZ_SECONDS
+#   make playground      build the browser playground into build-wasm/playground/
+#   make playground-test drive the playground in headless Chromium
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PLAYGROUND_DIR ?= build-wasm/playground
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 SHADERS = $(sort $(wildcard examples/*.vert examples/*.frag))
 
-.PHONY: all prerequisites configure build examples test test-sanitize check-install fuzz clean
+.PHONY: all prerequisites configure build examples test test-sanitize check-install fuzz playground playground-test clean
 
 all: build
 
@@ -59,6 +62,18 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_DIR)/findings/ $(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/seed \
 	    tests/fuzz/corpus/regression || exit 1; \
 	done
+
+# The page, its scripts, the examples and the WebAssembly package: a static
+# folder that any file server can serve.
+playground: wasm
+	node tools/build-playground.js build-wasm/npm $(PLAYGROUND_DIR)
+
+# Serves the folder on 127.0.0.1 and drives Debian's Chromium through
+# playwright-core, at the version the lock file pins.
+playground-test: playground
+	@bash tools/install-prerequisites.sh --playground
+	cd playground/test && npm ci --no-audit --no-fund
+	cd playground/test && PLAYGROUND_DIR="$(abspath $(PLAYGROUND_DIR))" node --test playground.test.js
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Installs the build prerequisites on Debian or Ubuntu when they are missing:
 # as root it runs apt-get itself; otherwise it prints the command to run.
-# With --fuzz it also installs clang and its libFuzzer runtime.
+# With --fuzz it also installs clang and its libFuzzer runtime; with
+# --playground, Chromium and Node.js for the playground's browser test.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build bison pkg-config libgtest-dev libbenchmark-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --playground)
+      packages+=(chromium)
+      # A Node.js from elsewhere (with its own npm) serves as well as Debian's.
+      if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        packages+=(nodejs npm)
+      fi
+      ;;
+    *) echo "install-prerequisites: unknown option '$flag'" >&2; exit 2 ;;
+  esac
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not a Debian system: check the tools and leave the rest to CMake.
