@@ -110,12 +110,9 @@
     loadState(initialState());
     $('#copy-link').addEventListener('click', copyLink);
 
-    let esslc;
-    try {
-      if (!window.esslc || typeof window.esslc.createCompiler !== 'function') throw new Error('esslc.js did not load');
-      esslc = window.esslc;
-    } catch (error) {
-      setStatus('Could not load esslc: ' + error.message, true);
+    const esslc = window.esslc;
+    if (!esslc || typeof esslc.createCompiler !== 'function') {
+      setStatus('Could not load esslc: its scripts are missing from esslc/.', true);
       return;
     }
 

@@ -8,7 +8,7 @@
 
   const GRID = 21;
   const POINT_COLOUR_SHADER =
-    'precision mediump float;\nvoid main() {\n    gl_FragColor = vec4(0.35, 0.75, 1.0, 1.0);\n}\n';
+    'precision mediump float;\nvoid main() {\n    gl_FragColor = vec4(0.55, 0.85, 1.0, 1.0);\n}\n';
 
   // Value of each varying type from the quad's texture coordinate, 0 to 1.
   const VARYING_VALUES = {

@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const { after, before, test } = require('node:test');
 const { chromium } = require('playwright-core');
 const { serve } = require('./static-server.js');
@@ -28,13 +29,13 @@ after(async () => {
 });
 
 // A fresh page at the given fragment, once its first compile has shown.
-async function openPage(hash = '') {
+async function openPage(hash = '', base = server.url) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   page.errors = [];
   page.requests = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('request', (request) => page.requests.push(request.url()));
-  await page.goto(server.url + hash);
+  await page.goto(base + hash);
   await page.waitForFunction(() => Number(document.documentElement.dataset.compiles) > 0, null, { timeout: 30000 });
   return page;
 }
@@ -152,11 +153,13 @@ test('switching the kind and the rule set compiles again under them', async () =
   assert.equal(await page.inputValue('#spec'), 'webgl');
   assert.match(await page.textContent('#status'), /^Rejected/);
   assert.equal((await diagnosticRows(page))[0].line, 'line 5');
-  assert.equal(await page.getAttribute('#preview-status', 'class'), '');
+  const differs = () => page.$eval('#preview-status', (status) => status.classList.contains('difference'));
+  assert.equal(await differs(), false);
 
   await andCompile(page, () => page.selectOption('#spec', 'gles2'));
   assert.equal(await page.textContent('#status'), 'Compiled');
   assert.equal(await page.getAttribute('#preview-status', 'data-browser'), 'refused');
+  assert.equal(await differs(), true);
   assert.match(await page.textContent('#preview-status'), /^The browser's WebGL refused this shader, which esslc accepted/);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -203,5 +206,14 @@ test('the preview of a constant colour is that colour, not blank', async () => {
     return orange / (pixels.length / 4);
   }, png.toString('base64'));
   assert.ok(share > 0.9, `only ${(share * 100).toFixed(1)}% of the preview is the shader's colour`);
+  await page.close();
+});
+
+// The compiler's binary is inside its script, so the folder needs no server.
+test('the folder opened as a file compiles too', async () => {
+  const page = await openPage('', pathToFileURL(path.join(folder, 'index.html')).href);
+  assert.equal(await page.textContent('#status'), 'Compiled');
+  assert.match(await page.textContent('#translation'), /^uniform float time;/);
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
