@@ -6,6 +6,8 @@
 
   const DEBOUNCE_MS = 150;
   const DEFAULT_EXAMPLE = 'waves.frag';
+  // Browsers refuse addresses of a few megabytes; a longer shader gets no link.
+  const MAX_LINK_LENGTH = 1 << 20;
 
   const $ = (selector) => document.querySelector(selector);
   const controls = { example: $('#example'), kind: $('#kind'), spec: $('#spec') };
@@ -27,10 +29,15 @@
     return { kind: controls.kind.value, spec: controls.spec.value, source: editor.value };
   }
 
-  // One compiler per kind and rule set, made on first use and kept.
+  // One compiler per kind and rule set, made on first use and kept; a failed
+  // construction is forgotten so that the next compile tries again.
   function compilerFor(esslc, kind, spec) {
     const key = kind + '/' + spec;
-    if (!compilers.has(key)) compilers.set(key, esslc.createCompiler({ kind, spec }));
+    if (!compilers.has(key)) {
+      const made = Promise.resolve().then(() => esslc.createCompiler({ kind, spec }));
+      made.catch(() => compilers.delete(key));
+      compilers.set(key, made);
+    }
     return compilers.get(key);
   }
 
@@ -56,10 +63,15 @@
     editor.setMarks(result.diagnostics);
     preview.show({ ...state, esslcCompiled: result.compiled });
 
-    writtenHash = Playground.permalink.encode(state);
-    history.replaceState(null, '', writtenHash);
+    writeLink(state);
     setStatus(Playground.results.summary(result));
     document.documentElement.dataset.compiles = String(run);
+  }
+
+  function writeLink(state) {
+    const hash = Playground.permalink.encode(state);
+    writtenHash = hash.length <= MAX_LINK_LENGTH ? hash : '';
+    history.replaceState(null, '', writtenHash || location.pathname + location.search);
   }
 
   function schedule(esslc, delay) {
@@ -97,6 +109,10 @@
   }
 
   async function copyLink() {
+    if (!writtenHash) {
+      setStatus('This shader is too long for a link.', true);
+      return;
+    }
     try {
       await navigator.clipboard.writeText(location.href);
       setStatus('Link copied.');

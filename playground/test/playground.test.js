@@ -135,7 +135,6 @@ test('switching the kind and the rule set compiles again under them', async () =
   assert.equal(await page.inputValue('#kind'), 'vertex');
   assert.equal(await page.textContent('#status'), 'Compiled');
   assert.deepEqual((await variableRows(page)).slice(0, 2), ['position FLOAT_VEC3 1 attribute', 'normal FLOAT_VEC3 1 attribute']);
-  assert.equal(await page.getAttribute('#preview-status', 'data-drawn'), 'true');
 
   // A loop bounded by a uniform is valid ES 2.0 but not WebGL; the browser's
   // own WebGL refuses it too, and the page says that it differs from esslc.
@@ -180,6 +179,32 @@ test('a permalink opens the same shader, kind and rules', async () => {
   assert.equal(await shared.inputValue('#spec'), 'gles2');
   assert.equal((await diagnosticRows(shared)).length > 0, true);
   await shared.close();
+});
+
+// The preview's own vertex shader must declare every varying a fragment
+// shader reads, or the browser cannot link the pair.
+test('every example, and varyings declared in every form, draw in the preview', async () => {
+  const page = await openPage();
+  const names = await page.$$eval('#example option:not([disabled])', (options) => options.map((o) => o.value));
+  assert.ok(names.includes('lighting.vert') && names.includes('textured.frag'));
+  for (const name of names) {
+    if (name !== await page.inputValue('#example')) await andCompile(page, () => page.selectOption('#example', name));
+    assert.equal(await page.textContent('#status'), 'Compiled', name);
+    assert.equal(await page.getAttribute('#preview-status', 'data-drawn'), 'true',
+      `${name}: ${await page.textContent('#preview-status')}`);
+  }
+  await typeSource(page, [
+    'precision mediump float;',
+    'varying highp vec2 a, b[2];',
+    '/* varying vec3 hidden; */ varying float c;',
+    'varying mat2 m;',
+    'void main() {',
+    '    gl_FragColor = vec4(a + b[1] + m[0], c, 1.0);',
+    '}',
+    '',
+  ].join('\n'));
+  assert.equal(await page.getAttribute('#preview-status', 'data-drawn'), 'true', await page.textContent('#preview-status'));
+  await page.close();
 });
 
 test('the preview of a constant colour is that colour, not blank', async () => {
