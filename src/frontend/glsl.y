@@ -305,7 +305,7 @@ type_qualifier
 
 type_specifier
     : type_specifier_no_prec
-    | precision_qualifier type_specifier_no_prec { $$.type = $2.type; $$.type.precision = $1.precision; }
+    | precision_qualifier type_specifier_no_prec { $$.type = precisionQualifiedType(context, $1.precision, $2.type); }
     ;
 
 precision_qualifier

@@ -129,6 +129,8 @@ TypeSpec invariantVaryingQualifier(ParseContext& context, SourceLocation line);
 TypeSpec uniformQualifier(ParseContext& context, SourceLocation line);
 void arrayTypeSpecifier(ParseContext& context, TypeSpec& type, SourceLocation bracketLine, TreeNode* size);
 TypeSpec basicTypeSpecifier(ParseContext& context, SourceLocation line, BasicType basicType, int size, bool matrix);
+// precision_qualifier type: the precision, when the type can have one.
+TypeSpec precisionQualifiedType(ParseContext& context, Precision precision, TypeSpec type);
 TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure);
 TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const TokenValue& name);
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,

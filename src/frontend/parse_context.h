@@ -75,6 +75,8 @@ class ParseContext : public PreprocessorServices {
 
   // --- Checks: true when an error was reported --------------------------
   bool checkPrecision(SourceLocation line, Precision precision, BasicType basicType);
+  bool checkDefaultPrecisionType(const TypeSpec& typeSpec);
+  bool checkPrecisionQualifiable(const TypeSpec& typeSpec);
   bool checkConstant(TypedNode* node);
   bool checkInteger(TypedNode* node, const char* token);
   bool checkGlobalScope(SourceLocation line, bool isGlobal, const char* token);
