@@ -92,6 +92,8 @@ class ParseContext : public PreprocessorServices {
   bool checkArrayQualifier(SourceLocation line, const TypeSpec& typeSpec);
   bool checkArrayOfArrays(SourceLocation line, const TypeSpec& typeSpec);
   bool checkLValue(SourceLocation line, const char* op, TypedNode* node);
+  // Part of checkLValue: a write to gl_FragColor or gl_FragData.
+  bool checkFragmentOutputWrite(SourceLocation line, const Type& type, const PoolString& name);
   bool checkReservedName(SourceLocation line, const PoolString& identifier);
   bool checkExtension(SourceLocation line, const PoolString& extensionName);
 
@@ -178,6 +180,11 @@ class ParseContext : public PreprocessorServices {
   // Nesting depth of every structure made in this parse, by its field list
   // (see checkStructureNesting).
   PoolMap<const TypeList*, int32_t> structureDepths;
+
+  // Which fragment outputs the shader writes (see checkFragmentOutputWrite).
+  bool fragColorWritten = false;
+  bool fragDataWritten = false;
+  bool fragmentOutputsReported = false;
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last
