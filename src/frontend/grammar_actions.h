@@ -158,6 +158,7 @@ TreeNode* whileCondition(const SemanticValue& condition);
 // name lookup walks all open scopes, so thousands of them would make the
 // parse quadratic.
 bool enterScope(ParseContext& context, SourceLocation line, const char* token);
+bool enterStatementScope(ParseContext& context);
 // Entering a loop body: one loop deeper, and for while and for a scope of
 // their own.
 void beginLoop(ParseContext& context, bool newScope);

@@ -145,8 +145,8 @@ class ParseContext : public PreprocessorServices {
   void preprocessorWarning(const char* text) override;
   void setLineNumber(int line) override;
   void setStringNumber(int string) override;
-  int16_t stringNumber() const override;
-  uint16_t lineNumber() const override;
+  int32_t stringNumber() const override;
+  uint32_t lineNumber() const override;
   void nextLine() override;
   void previousLine() override;
   void appendPendingMessage(const char* text) override;
