@@ -27,13 +27,19 @@
     const rows = result.diagnostics.map((diagnostic) => {
       const row = element('button', diagnostic.severity);
       row.type = 'button';
-      row.dataset.line = String(diagnostic.line);
-      row.title = 'Go to line ' + diagnostic.line;
+      // A message about the whole shader has no line to go to.
+      const line = Number.isInteger(diagnostic.line) && diagnostic.line > 0 ? diagnostic.line : null;
+      let where = '';
+      if (line !== null) where = diagnostic.string > 0 ? `${diagnostic.string}:${line}` : `line ${line}`;
       row.append(
         element('span', 'severity', diagnostic.severity.toUpperCase()),
-        element('span', 'line', diagnostic.string > 0 ? `${diagnostic.string}:${diagnostic.line}` : `line ${diagnostic.line}`),
+        element('span', 'line', where),
         element('span', 'message', describeDiagnostic(diagnostic)));
-      row.addEventListener('click', () => onPick(diagnostic));
+      if (line !== null) {
+        row.dataset.line = String(line);
+        row.title = 'Go to line ' + line;
+        row.addEventListener('click', () => onPick(diagnostic));
+      }
       return row;
     });
     container.replaceChildren(...rows);
