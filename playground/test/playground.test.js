@@ -178,6 +178,14 @@ test('a permalink opens the same shader, kind and rules', async () => {
   assert.equal(await shared.inputValue('#kind'), 'vertex');
   assert.equal(await shared.inputValue('#spec'), 'gles2');
   assert.equal((await diagnosticRows(shared)).length > 0, true);
+
+  // A link pasted into the address bar of an open page loads there too.
+  const other = '#kind=fragment&spec=webgl&source=' + encodeURIComponent(FIXED);
+  await andCompile(shared, () => shared.evaluate((hash) => { location.hash = hash; }, other));
+  assert.equal(await shared.inputValue('#source'), FIXED);
+  assert.equal(await shared.inputValue('#kind'), 'fragment');
+  assert.equal(await shared.inputValue('#spec'), 'webgl');
+  assert.equal(await shared.textContent('#status'), 'Compiled');
   await shared.close();
 });
 
