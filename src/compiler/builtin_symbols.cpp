@@ -43,13 +43,4 @@ bool BuiltInSymbols::parse(int shaderKind, ShaderSpec spec, const BuiltInResourc
   return true;
 }
 
-std::size_t BuiltInSymbols::poolBytes() const {
-  std::size_t bytes = 0;
-  for (const PoolAllocator::PageHeader* page = pool_.inUsePages(); page; page = page->next)
-    bytes += static_cast<std::size_t>(page->pageCount) * pool_.pageSize();
-  for (const PoolAllocator::PageHeader* page = pool_.freePages(); page; page = page->next)
-    bytes += static_cast<std::size_t>(page->pageCount) * pool_.pageSize();
-  return bytes;
-}
-
 }  // namespace esslc

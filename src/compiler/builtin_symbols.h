@@ -31,8 +31,6 @@ class BuiltInSymbols {
 
   // What a compiler's symbol table starts from.
   const SymbolTable::BuiltInScope& scope() const { return scope_; }
-  // Memory taken by the set, for the cache's tests and benchmarks.
-  std::size_t poolBytes() const;
 
  private:
   BuiltInSymbols() : pool_(kPoolPageSize, kPoolAlignment) {}

@@ -21,8 +21,8 @@
 namespace esslc {
 
 // Hosts construct with one or two resource records per shader kind; one
-// that keeps inventing records still pays a parse per construction, never
-// more memory than this many sets.
+// that keeps inventing records still pays a parse per construction, but the
+// cache never holds more than this many sets (about 300 KiB each).
 constexpr std::size_t kMaxCachedBuiltInSets = 16;
 
 // The set for these arguments, parsed now if the cache has none; null when
