@@ -4,9 +4,9 @@
 // setUp takes the built-in declarations, parsed once per process for those
 // arguments and shared read-only by every compiler made with them, as symbol
 // level 0; each compile pushes a pool scope, runs the front end and then the
-// passes the options select (limitations, tree dump, translation, variable
-// collection, in that order), and pops the scope, which releases everything
-// the compile made at once.
+// passes the options select (the whole-shader language checks, limitations,
+// tree dump, translation, variable collection, in that order), and pops the
+// scope, which releases everything the compile made at once.
 //
 // The driver owns only the order of the steps and the results that outlive a
 // compile (info log, object code, attribute and uniform lists, on the ordinary
@@ -66,6 +66,10 @@ class ShaderCompiler : public HandleObject {
 
   int shaderKind_;
   ShaderSpec spec_;
+  // This kind's uniform vectors and the varying vectors, for the packing
+  // limits.
+  int32_t maxUniformVectors_ = 0;
+  int32_t maxVaryingVectors_ = 0;
   // Level 0 of the symbol table, so declared before it: it must outlive it.
   std::shared_ptr<const BuiltInSymbols> builtIns_;
   SymbolTable symbolTable_;
