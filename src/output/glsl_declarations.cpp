@@ -52,6 +52,22 @@ void GlslWriter::writeStructDefinition(const Type& type) {
   declaredStructs_.insert(type.getStructure());
 }
 
+// A structure declared in a function's return type or parameters has no
+// declaration of its own, and desktop drivers refuse a definition inside a
+// parameter list: it is defined on its own just before the function.
+void GlslWriter::writeSignatureStructures(const Type& returnType, const TreeNodeList& parameters) {
+  auto defineIfNew = [this](const Type& type) {
+    if (type.getBasicType() != EBasicStruct || isBuiltInStruct(type) || declaredStructs_.count(type.getStructure()))
+      return;
+    writeStructDefinition(type);
+    output_ << ";\n";
+  };
+  defineIfNew(returnType);
+  for (TreeNode* node : parameters) {
+    if (SymbolNode* parameter = node ? node->asSymbol() : nullptr) defineIfNew(parameter->getType());
+  }
+}
+
 // Parameters spell out their qualifier: "in ", "out ", "inout " or "const ".
 void GlslWriter::writeFunctionParameters(const TreeNodeList& parameters) {
   bool first = true;

@@ -240,6 +240,9 @@ void GlslWriter::writeSequence(AggregateNode* node) {
 }
 
 void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
+  const TreeNodeList& signature = node->getChildren();
+  AggregateNode* parameters = !signature.empty() && signature[0] ? signature[0]->asAggregate() : nullptr;
+  writeSignatureStructures(node->getType(), parameters ? parameters->getChildren() : TreeNodeList());
   output_ << typeText(node->getType()) << " "
           << functionNameOf(std::string_view(node->getName().data(), node->getName().size()));
   const TreeNodeList& children = node->getChildren();
@@ -253,6 +256,7 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
 
 // Prototypes carry the plain function name already.
 void GlslWriter::writePrototype(AggregateNode* node) {
+  writeSignatureStructures(node->getType(), node->getChildren());
   output_ << typeText(node->getType()) << " " << node->getName() << "(";
   writeFunctionParameters(node->getChildren());
   output_ << ")";

@@ -91,6 +91,7 @@ class GlslWriter : public TreeVisitor {
   void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
   void writeVariableType(const Type& type);
   void writeStructDefinition(const Type& type);
+  void writeSignatureStructures(const Type& returnType, const TreeNodeList& parameters);
   void writeFunctionParameters(const TreeNodeList& parameters);
   // Writes the constant of type held in cells, reading no cell at or past
   // end, and returns the position after the cells used. Nested structures
