@@ -2,9 +2,10 @@
 // translations a desktop driver once refused and now builds: structs of one
 // name in several scopes, comma expressions, for initialisers that need
 // version 120, infinity, the built-in depth range struct, a loop condition
-// that declares its variable, a lone declaration as the root. The second keep
-// the tree exactly as it stands although a desktop compiler still refuses the
-// text: structs defined late, unsized array declarators. Those live here
+// that declares its variable, a lone declaration as the root, a struct
+// declared in a return type. The second keep the tree exactly as it stands
+// although a desktop compiler still refuses the text: unsized array
+// declarators. Those live here
 // rather than among the golden cases, whose object code must also build
 // under a desktop driver.
 #include <gtest/gtest.h>
@@ -171,6 +172,25 @@ if (below)
     // a statement list; the writer ends it all the same.
     {"a lone declaration as the root", GL_VERTEX_SHADER, "uniform float u;\n", "uniform float u;\n"},
     {"a lone prototype as the root", GL_VERTEX_SHADER, "void f(float a);\n", "void f(in float a);\n"},
+    {"a struct declared in a prototype's return type is defined on its own before the prototype",
+     GL_FRAGMENT_SHADER,
+     R"(precision mediump float;
+struct R { float x; } f();
+void main(){ R r = f(); gl_FragColor = vec4(r.x); }
+R f() { return R(1.0); }
+)",
+     R"(struct R{
+float x;
+};
+R f();
+void main(){
+R r = f();
+(gl_FragColor = vec4(r.x));
+}
+R f(){
+return R(1.0);
+}
+)"},
 };
 
 // Still refused by a desktop compiler: the tree printed as it stands.
@@ -187,24 +207,6 @@ void main(){
 float g, h;
 (g[2] = 1.0);
 (gl_FragColor = vec4(a[1], b, c[2], g[0]));
-}
-)"},
-    {"a struct declared in a prototype's return type is only named there and defined at its first variable",
-     GL_FRAGMENT_SHADER,
-     R"(precision mediump float;
-struct R { float x; } f();
-void main(){ R r = f(); gl_FragColor = vec4(r.x); }
-R f() { return R(1.0); }
-)",
-     R"(R f();
-void main(){
-struct R{
-float x;
-} r = f();
-(gl_FragColor = vec4(r.x));
-}
-R f(){
-return R(1.0);
 }
 )"},
 };
