@@ -32,12 +32,19 @@ const char* const kHelp =
     "                       maxVertexTextureImageUnits, maxCombinedTextureImageUnits,\n"
     "                       maxTextureImageUnits, maxFragmentUniformVectors,\n"
     "                       maxDrawBuffers, standardDerivatives (repeatable)\n"
+    "  --json               print one JSON document with the results of every file\n"
+    "                       (verdict, info log, diagnostics, object code, variables)\n"
+    "                       on standard output in place of the text results\n"
+    "  --diagnostics log|gnu\n"
+    "                       diagnostics as the info log writes them (default) or\n"
+    "                       as \"FILE:LINE: error: TEXT\" for editors and build tools\n"
     "  -h, --help           print this help\n"
     "  --                   end of options\n"
     "\n"
     "The info log (diagnostics and the tree) goes to standard error, the results\n"
     "to standard output; with several files each file's results are preceded by a\n"
-    "line \"// FILE\".\n"
+    "line \"// FILE\". With --json nothing of a file's results goes to standard\n"
+    "error; a file that cannot be read appears with an \"error\" member.\n"
     "\n"
     "Exit status: 0 when every file compiled, 1 when any failed to compile,\n"
     "2 for a usage error or a file that cannot be read.\n";
@@ -109,6 +116,12 @@ int parseArguments(const std::vector<std::string>& args, Options& options) {
       options.compileOptions |= OPT_ATTRIBUTES_UNIFORMS;
     } else if (arg == "-l") {
       options.compileOptions |= OPT_VALIDATE_LOOP_INDEXING;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (isValueOption(arg, "--diagnostics")) {
+      if (!optionValue(args, i, "--diagnostics", &value)) return usageError("--diagnostics needs a value: log or gnu");
+      if (value != "log" && value != "gnu") return usageError("unknown diagnostics form '" + value + "' (use log or gnu)");
+      options.gnuDiagnostics = value == "gnu";
     } else if (isValueOption(arg, "--kind")) {
       if (!optionValue(args, i, "--kind", &value)) return usageError("--kind needs a value: vert or frag");
       options.kind = kindFromWord(value);

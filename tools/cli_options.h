@@ -18,6 +18,8 @@ struct Options {
   int kind = 0;  // 0: from the extension
   ShaderSpec spec = SPEC_GLES2;
   BuiltInResources resources{};
+  bool json = false;            // one JSON document in place of the text results
+  bool gnuDiagnostics = false;  // diagnostics as "FILE:LINE: error: TEXT"
   std::vector<std::string> files;
 };
 

@@ -1,5 +1,7 @@
 // esslc: compiles OpenGL ES Shading Language 1.00 files with the library, as a
-// host would, and prints the results. Uses only the public header.
+// host would, and prints the results. Uses only the public header. Each file's
+// results are gathered as text first and printed afterwards, in the order of
+// the files.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +12,22 @@
 #include "cli_options.h"
 #include "esslc.h"
 #include "gl_type_names.h"
+#include "report/compile_results.h"
+#include "report/diagnostics.h"
+#include "report/json_text.h"
 
 using namespace esslc_cli;
+using esslc_report::CompileResults;
 
 namespace {
+
+// What one file prints, and its exit status.
+struct FileOutput {
+  std::string out;  // standard output
+  std::string err;  // standard error: the info log, before the results
+  std::string failure;  // standard error after the results
+  int status = kExitSuccess;
+};
 
 // Reads the whole file ('-' is standard input); false with errno set when
 // it cannot be read (a directory, say).
@@ -30,69 +44,78 @@ bool readSource(const std::string& file, std::string* text) {
   return !failed;
 }
 
-int queryInfo(CompilerHandle handle, int selector) {
-  int value = 0;
-  ShGetInfo(handle, selector, &value);
-  return value;
-}
-
-std::string infoLog(CompilerHandle handle) {
-  std::vector<char> buffer(static_cast<std::size_t>(queryInfo(handle, GL_INFO_LOG_LENGTH)) + 1, '\0');
-  ShGetInfoLog(handle, buffer.data());
-  return buffer.data();
-}
-
-std::string objectCode(CompilerHandle handle) {
-  std::vector<char> buffer(static_cast<std::size_t>(queryInfo(handle, GL_SHADER_SOURCE_LENGTH)) + 1, '\0');
-  ShGetObjectCode(handle, buffer.data());
-  return buffer.data();
-}
-
-void printVariables(CompilerHandle handle, bool attributes) {
-  const int count = queryInfo(handle, attributes ? GL_ACTIVE_ATTRIBUTES : GL_ACTIVE_UNIFORMS);
-  const int maxLength = queryInfo(handle, attributes ? GL_ACTIVE_ATTRIBUTE_MAX_LENGTH : GL_ACTIVE_UNIFORM_MAX_LENGTH);
-  for (int i = 0; i < count; ++i) {
-    std::vector<char> name(static_cast<std::size_t>(maxLength) + 1, '\0');
-    int length = 0, size = 0, type = 0;
-    if (attributes) {
-      ShGetActiveAttrib(handle, i, &length, &size, &type, name.data());
-    } else {
-      ShGetActiveUniform(handle, i, &length, &size, &type, name.data());
-    }
-    std::cout << (attributes ? "attribute " : "uniform ") << name.data() << " " << esslc_host::glTypeName(type) << " "
-              << size << "\n";
-  }
-}
-
 std::string displayName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
 
-// Compiles one file; returns its exit status.
-int compileFile(const std::string& path, const Options& options, bool withFileLines) {
-  const std::string file = displayName(path);
-  std::string source;
-  if (!readSource(path, &source)) {
-    std::cerr << "esslc: cannot read '" << file << "': " << std::strerror(errno) << "\n";
-    return kExitUsage;
+void appendVariables(std::string& out, const std::vector<esslc_report::ActiveVariable>& variables,
+                     const char* kind) {
+  for (const esslc_report::ActiveVariable& variable : variables) {
+    out += kind + variable.name + " " + esslc_host::glTypeName(variable.glType) + " " +
+           std::to_string(variable.size) + "\n";
   }
-  CompilerHandle handle = ShConstructCompiler(kindOfFile(path, options.kind), options.spec, &options.resources);
-  if (handle == nullptr) {
-    std::cerr << "esslc: " << file << ": cannot construct a compiler\n";
-    return kExitCompileFailed;
-  }
-  const char* strings[] = {source.c_str()};
-  const bool compiled = ShCompile(handle, strings, 1, options.compileOptions) == 1;
+}
 
-  std::cerr << infoLog(handle);
-  if (withFileLines) std::cout << "// " << file << "\n";
-  if (options.compileOptions & OPT_OBJECT_CODE) std::cout << objectCode(handle);
-  if (options.compileOptions & OPT_ATTRIBUTES_UNIFORMS) {
-    printVariables(handle, true);
-    printVariables(handle, false);
+// The file's member of the JSON document: {"file", "kind", "spec", then either
+// the results or "compiled": false with an "error" and empty results}.
+std::string jsonFile(const std::string& file, int kind, const Options& options, const CompileResults& results,
+                     const std::string& error) {
+  std::string out = "{\"file\": ";
+  esslc_report::appendJsonString(out, file);
+  out += kind == GL_VERTEX_SHADER ? ", \"kind\": \"vertex\"" : ", \"kind\": \"fragment\"";
+  out += options.spec == SPEC_WEBGL ? ", \"spec\": \"webgl\", " : ", \"spec\": \"gles2\", ";
+  if (!error.empty()) {
+    out += "\"error\": ";
+    esslc_report::appendJsonString(out, error);
+    out += ", ";
   }
-  std::cout.flush();
-  if (!compiled) std::cerr << "esslc: " << file << ": compilation failed\n";
-  ShDestruct(handle);
-  return compiled ? kExitSuccess : kExitCompileFailed;
+  esslc_report::appendResultsJson(out, results);
+  out += "}";
+  return out;
+}
+
+std::string textResults(const std::string& file, const Options& options, const CompileResults& results,
+                        bool withFileLines) {
+  std::string out;
+  if (withFileLines) out += "// " + file + "\n";
+  if (results.hasObjectCode) out += results.objectCode;
+  if (options.compileOptions & OPT_ATTRIBUTES_UNIFORMS) {
+    appendVariables(out, results.attributes, "attribute ");
+    appendVariables(out, results.uniforms, "uniform ");
+  }
+  return out;
+}
+
+FileOutput compileFile(const std::string& path, const Options& options, bool withFileLines) {
+  const std::string file = displayName(path);
+  const int kind = kindOfFile(path, options.kind);
+  FileOutput output;
+  std::string source;
+  std::string error;
+  CompileResults results;
+  if (!readSource(path, &source)) {
+    error = "cannot read '" + file + "': " + std::strerror(errno);
+    output.status = kExitUsage;
+  } else if (CompilerHandle handle = ShConstructCompiler(kind, options.spec, &options.resources)) {
+    const char* strings[] = {source.c_str()};
+    results = esslc_report::compileAndCollect(handle, strings, 1, options.compileOptions);
+    ShDestruct(handle);
+    output.status = results.compiled ? kExitSuccess : kExitCompileFailed;
+  } else {
+    error = file + ": cannot construct a compiler";
+    output.status = kExitCompileFailed;
+  }
+
+  if (options.json) {
+    output.out = jsonFile(file, kind, options, results, error);
+    return output;
+  }
+  if (!error.empty()) {
+    output.err = "esslc: " + error + "\n";
+    return output;
+  }
+  output.err = options.gnuDiagnostics ? esslc_report::gnuDiagnostics(results.infoLog, file) : results.infoLog;
+  output.out = textResults(file, options, results, withFileLines);
+  if (!results.compiled) output.failure = "esslc: " + file + ": compilation failed\n";
+  return output;
 }
 
 }  // namespace
@@ -108,10 +131,18 @@ int main(int argc, char** argv) {
     return kExitCompileFailed;
   }
   int status = kExitSuccess;
-  for (const std::string& file : options.files) {
-    const int fileStatus = compileFile(file, options, options.files.size() > 1);
-    if (fileStatus > status) status = fileStatus;
+  if (options.json) std::cout << "{\"files\": [\n";
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    const FileOutput output = compileFile(options.files[i], options, options.files.size() > 1);
+    if (options.json && i != 0) std::cout << ",\n";
+    std::cerr << output.err;
+    std::cerr.flush();
+    std::cout << output.out;
+    std::cout.flush();
+    std::cerr << output.failure;
+    if (output.status > status) status = output.status;
   }
+  if (options.json) std::cout << "\n]}\n";
   ShFinalize();
   return status;
 }

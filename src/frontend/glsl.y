@@ -305,7 +305,7 @@ type_qualifier
 
 type_specifier
     : type_specifier_no_prec
-    | precision_qualifier type_specifier_no_prec { $$.type = $2.type; $$.type.precision = $1.precision; }
+    | precision_qualifier type_specifier_no_prec { $$.type = precisionQualifiedType(context, $1.precision, $2.type); }
     ;
 
 precision_qualifier
@@ -398,6 +398,15 @@ statement_no_new_scope
     | simple_statement
     ;
 
+// The body of an if, else or do that is not a block is a scope of its own:
+// "if (c) int g = 1; else int g = 2;" declares two g, and neither is visible
+// after the statement. (A while or for body already lies in the loop's scope,
+// which it shares with the loop's own declarations, block or not.)
+scoped_statement
+    : compound_statement
+    | { if (!enterStatementScope(context)) YYABORT; } simple_statement { context.symbolTable.popLevel(); $$ = $2; }
+    ;
+
 compound_statement_no_new_scope
     : LEFT_BRACE RIGHT_BRACE { $$.node = nullptr; }
     | LEFT_BRACE statement_list RIGHT_BRACE { $$.node = blockSequence($2.node, $3.line); }
@@ -418,8 +427,8 @@ selection_statement
     ;
 
 selection_rest_statement
-    : statement ELSE statement { $$.node = $1.node; $$.secondNode = $3.node; }
-    | statement { $$.node = $1.node; $$.secondNode = nullptr; }
+    : scoped_statement ELSE scoped_statement { $$.node = $1.node; $$.secondNode = $3.node; }
+    | scoped_statement { $$.node = $1.node; $$.secondNode = nullptr; }
     ;
 
 condition
@@ -430,7 +439,7 @@ condition
 iteration_statement
     : WHILE LEFT_PAREN { if (!enterScope(context, $1.line, "while")) YYABORT; beginLoop(context, false); } condition RIGHT_PAREN statement_no_new_scope
         { $$.node = endLoop(context, ELoopWhile, nullptr, whileCondition($4), nullptr, $6.node, $1.line, true); }
-    | DO { beginLoop(context, false); } statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
+    | DO { beginLoop(context, false); } scoped_statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
         { $$.node = doWhileLoop(context, $8.line, $6.node, $3.node, $4.line); }
     | FOR LEFT_PAREN { if (!enterScope(context, $1.line, "for")) YYABORT; beginLoop(context, false); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
         { $$.node = endLoop(context, ELoopFor, $4.node, $5.node, $5.secondNode, $7.node, $1.line, true); }

@@ -129,6 +129,8 @@ TypeSpec invariantVaryingQualifier(ParseContext& context, SourceLocation line);
 TypeSpec uniformQualifier(ParseContext& context, SourceLocation line);
 void arrayTypeSpecifier(ParseContext& context, TypeSpec& type, SourceLocation bracketLine, TreeNode* size);
 TypeSpec basicTypeSpecifier(ParseContext& context, SourceLocation line, BasicType basicType, int size, bool matrix);
+// precision_qualifier type: the precision, when the type can have one.
+TypeSpec precisionQualifiedType(ParseContext& context, Precision precision, TypeSpec type);
 TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure);
 TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const TokenValue& name);
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
@@ -156,6 +158,7 @@ TreeNode* whileCondition(const SemanticValue& condition);
 // name lookup walks all open scopes, so thousands of them would make the
 // parse quadratic.
 bool enterScope(ParseContext& context, SourceLocation line, const char* token);
+bool enterStatementScope(ParseContext& context);
 // Entering a loop body: one loop deeper, and for while and for a scope of
 // their own.
 void beginLoop(ParseContext& context, bool newScope);

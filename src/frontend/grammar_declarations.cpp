@@ -75,6 +75,10 @@ TreeNode* declarationList(TreeNode* list) {
 }
 
 TreeNode* precisionStatement(ParseContext& context, const TypeSpec& type, Precision precision) {
+  if (context.checkDefaultPrecisionType(type)) {
+    context.recover();
+    return nullptr;
+  }
   context.symbolTable.declareDefaultPrecision(type.basicType, precision);
   return nullptr;
 }

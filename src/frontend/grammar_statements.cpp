@@ -3,6 +3,7 @@
 
 #include "esslc.h"
 #include "frontend/grammar_actions.h"
+#include "frontend/lexer.h"
 #include "frontend/parse_context.h"
 #include "tree/intermediate.h"
 #include "tree/tree_builder.h"
@@ -81,6 +82,12 @@ bool enterScope(ParseContext& context, SourceLocation line, const char* token) {
   }
   context.symbolTable.pushLevel();
   return true;
+}
+
+// Runs with the statement's first token as the lookahead, so that token names
+// the scope in a report.
+bool enterStatementScope(ParseContext& context) {
+  return enterScope(context, context.currentLocation, context.scanner->lastTokenText().c_str());
 }
 
 void beginLoop(ParseContext& context, bool newScope) {

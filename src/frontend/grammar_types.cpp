@@ -106,6 +106,15 @@ TypeSpec basicTypeSpecifier(ParseContext& context, SourceLocation line, BasicTyp
   return type;
 }
 
+TypeSpec precisionQualifiedType(ParseContext& context, Precision precision, TypeSpec type) {
+  if (context.checkPrecisionQualifiable(type)) {
+    context.recover();
+    return type;
+  }
+  type.precision = precision;
+  return type;
+}
+
 TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure) {
   structure.qualifier = scopeQualifier(context);
   return structure;

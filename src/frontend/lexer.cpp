@@ -58,6 +58,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 // character instead.
 constexpr std::string_view kUnknownCharacterText = "<undefined>";
 
+// WebGL bounds the length of every name; ES itself only the token buffers.
+constexpr std::size_t kMaxWebGlNameLength = 256;
+
 }  // namespace
 
 Lexer::Lexer(ParseContext& context) : context_(context) { buffer_[0] = '\0'; }
@@ -76,7 +79,7 @@ SourceLocation Lexer::location() const { return context_.currentLocation; }
 
 void Lexer::countLine() {
   SourceLocation& location = context_.currentLocation;
-  location = makeLocation(locationString(location), (locationLine(location) + 1) & 0xFFFFu);
+  location = makeLocation(locationString(location), locationLine(location) + 1);
 }
 
 bool Lexer::refill() {
@@ -175,6 +178,7 @@ int Lexer::scanAfterDot(TokenValue& value) {
   while (!atEnd() && isWordCharacter(buffer_[position_])) ++position_;
   noteText(start, position_ - start);
   condition_ = StartCondition::Normal;
+  checkNameLength();
   value.text = newPoolString(lastText_.c_str());
   return TOK_FIELD_SELECTION;
 }
@@ -195,6 +199,7 @@ int Lexer::scanWord(TokenValue& value) {
     return word->second.token;
   }
 
+  checkNameLength();
   value.text = newPoolString(lastText_.c_str());
   value.symbol = context_.symbolTable.find(lastText_);
   // A structure's name is a type only where no type has been seen yet in this
@@ -266,6 +271,14 @@ int Lexer::unknownCharacter(std::size_t length) {
   noteText(position_, length);
   position_ += length;
   return errorEndingInput("Unknown char");
+}
+
+// A name too long for WebGL is reported and still scanned as a name, so the
+// parse goes on.
+void Lexer::checkNameLength() {
+  if (context_.spec != SPEC_WEBGL || lastText_.size() <= kMaxWebGlNameLength) return;
+  context_.error(location(), "name is longer than 256 characters", lastText_.c_str(), "");
+  context_.recover();
 }
 
 int Lexer::errorEndingInput(const char* reason) {

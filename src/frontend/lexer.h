@@ -82,6 +82,7 @@ class Lexer {
   int scanPunctuation(TokenValue& value);
   int unknownCharacter(std::size_t length);
   int errorEndingInput(const char* reason);
+  void checkNameLength();
 
   void noteText(std::size_t start, std::size_t length);
 

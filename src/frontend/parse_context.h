@@ -75,6 +75,8 @@ class ParseContext : public PreprocessorServices {
 
   // --- Checks: true when an error was reported --------------------------
   bool checkPrecision(SourceLocation line, Precision precision, BasicType basicType);
+  bool checkDefaultPrecisionType(const TypeSpec& typeSpec);
+  bool checkPrecisionQualifiable(const TypeSpec& typeSpec);
   bool checkConstant(TypedNode* node);
   bool checkInteger(TypedNode* node, const char* token);
   bool checkGlobalScope(SourceLocation line, bool isGlobal, const char* token);
@@ -90,6 +92,8 @@ class ParseContext : public PreprocessorServices {
   bool checkArrayQualifier(SourceLocation line, const TypeSpec& typeSpec);
   bool checkArrayOfArrays(SourceLocation line, const TypeSpec& typeSpec);
   bool checkLValue(SourceLocation line, const char* op, TypedNode* node);
+  // Part of checkLValue: a write to gl_FragColor or gl_FragData.
+  bool checkFragmentOutputWrite(SourceLocation line, const Type& type, const PoolString& name);
   bool checkReservedName(SourceLocation line, const PoolString& identifier);
   bool checkExtension(SourceLocation line, const PoolString& extensionName);
 
@@ -141,8 +145,8 @@ class ParseContext : public PreprocessorServices {
   void preprocessorWarning(const char* text) override;
   void setLineNumber(int line) override;
   void setStringNumber(int string) override;
-  int16_t stringNumber() const override;
-  uint16_t lineNumber() const override;
+  int32_t stringNumber() const override;
+  uint32_t lineNumber() const override;
   void nextLine() override;
   void previousLine() override;
   void appendPendingMessage(const char* text) override;
@@ -176,6 +180,11 @@ class ParseContext : public PreprocessorServices {
   // Nesting depth of every structure made in this parse, by its field list
   // (see checkStructureNesting).
   PoolMap<const TypeList*, int32_t> structureDepths;
+
+  // Which fragment outputs the shader writes (see checkFragmentOutputWrite).
+  bool fragColorWritten = false;
+  bool fragDataWritten = false;
+  bool fragmentOutputsReported = false;
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last

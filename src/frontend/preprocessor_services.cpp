@@ -1,6 +1,6 @@
 // The services through which the preprocessor reports and moves the current
 // source position. The position is the lexer's; the string number sits in the
-// high 16 bits and the line in the low 16 bits.
+// high 32 bits and the line in the low 32 bits.
 #include "frontend/parse_context.h"
 
 namespace esslc {
@@ -20,15 +20,17 @@ void ParseContext::setStringNumber(int string) {
   currentLocation = makeLocation(string, locationLine(currentLocation));
 }
 
-int16_t ParseContext::stringNumber() const { return static_cast<int16_t>(locationString(currentLocation)); }
+int32_t ParseContext::stringNumber() const { return locationString(currentLocation); }
 
-uint16_t ParseContext::lineNumber() const { return static_cast<uint16_t>(locationLine(currentLocation)); }
+uint32_t ParseContext::lineNumber() const { return locationLine(currentLocation); }
 
-// Both steps wrap within the 16 line bits and never touch the string number.
-void ParseContext::nextLine() { setLineNumber(static_cast<int>((locationLine(currentLocation) + 1u) & 0xFFFFu)); }
+// Both steps wrap within the 32 line bits and never touch the string number.
+void ParseContext::nextLine() {
+  currentLocation = makeLocation(locationString(currentLocation), locationLine(currentLocation) + 1u);
+}
 
 void ParseContext::previousLine() {
-  setLineNumber(static_cast<int>((locationLine(currentLocation) + 0xFFFFu) & 0xFFFFu));
+  currentLocation = makeLocation(locationString(currentLocation), locationLine(currentLocation) - 1u);
 }
 
 void ParseContext::appendPendingMessage(const char* text) {

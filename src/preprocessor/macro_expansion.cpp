@@ -71,7 +71,7 @@ bool PushBuiltInNumber(int atom) {
   const KeywordAtoms& atoms = cpp->atoms;
   int number;
   if (atom == atoms.lineMacro) {
-    number = cpp->services ? cpp->services->lineNumber() : 0;
+    number = cpp->services ? static_cast<int>(cpp->services->lineNumber()) : 0;
   } else if (atom == atoms.fileMacro) {
     number = cpp->services ? cpp->services->stringNumber() : 0;
   } else if (atom == atoms.versionMacro) {

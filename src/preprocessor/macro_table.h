@@ -3,6 +3,7 @@
 // #define revives it without a redefinition message.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -16,8 +17,8 @@ constexpr int kMacroUndefined = 2;  // #undef'd
 
 struct MacroEntry {
   int name;  // atom
-  int stringNumber;
-  int line;
+  int32_t stringNumber;
+  uint32_t line;
   int paramCount;
   int* params;  // null for an object-like macro
   TokenRecording* body;

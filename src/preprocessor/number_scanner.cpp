@@ -189,7 +189,8 @@ int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
   text.finish();
   bool overflow = false;
   value->floatValue = NarrowToFloat(TextAsDouble(value->text), &overflow);
-  if (overflow) ReportError("FLOAT CONSTANT OVERFLOW");
+  // Out of range is no error: the literal means infinity (or zero).
+  if (overflow) ReportWarning("FLOAT CONSTANT OVERFLOW");
   return TOKEN_FLOAT_CONST;
 }
 

@@ -44,7 +44,7 @@ void StartStrings(int count, const char* const* strings, const int* lengths,
 // preprocessed token (after directives and macro expansion):
 //   - it writes the token's text into buffer[0 .. n) and returns n > 0; no
 //     zero byte is written after it;
-//   - identifiers and numbers arrive with their source text (at most 127
+//   - identifiers and numbers arrive with their source text (at most 1023
 //     characters), operators with their spelling ("<<=", "<%"), a string
 //     literal as the text "<string-const>";
 //   - newline tokens are never delivered; the line count is kept through
@@ -55,7 +55,7 @@ void StartStrings(int count, const char* const* strings, const int* lengths,
 //     reported through preprocessorError first). Once 0 has been returned,
 //     every further call returns 0 again without reporting anything.
 // maxLength is the room in bytes; the lexer offers 8192. Every token text is
-// shorter than 128 bytes; should one not fit into the room given, the input
+// shorter than 1024 bytes; should one not fit into the room given, the input
 // ends (0).
 int fillBuffer(char* buffer, int maxLength);
 

@@ -18,13 +18,13 @@ class PreprocessorServices {
   // A warning at the current location; it does not count as an error.
   virtual void preprocessorWarning(const char* text) = 0;
 
-  // The current location is a string number (upper 16 bits) and a line
-  // (lower 16 bits). Each setter changes its half and keeps the other.
+  // The current location is a string number and a line, 32 bits each. Each
+  // setter changes its half and keeps the other.
   virtual void setLineNumber(int line) = 0;
   virtual void setStringNumber(int string) = 0;
-  virtual int16_t stringNumber() const = 0;
-  virtual uint16_t lineNumber() const = 0;
-  // Line + 1 and line - 1, modulo 65536; the string number stays.
+  virtual int32_t stringNumber() const = 0;
+  virtual uint32_t lineNumber() const = 0;
+  // Line + 1 and line - 1, modulo 2^32; the string number stays.
   virtual void nextLine() = 0;
   virtual void previousLine() = 0;
 

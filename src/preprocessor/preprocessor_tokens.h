@@ -21,7 +21,7 @@ constexpr int kLastTokenCode = 288;
 
 // Longest number or identifier text kept (the text buffer holds one more byte
 // for its zero), and longest string literal kept.
-constexpr int kMaxTokenText = 127;
+constexpr int kMaxTokenText = 1023;
 constexpr int kMaxStringText = 511;
 
 }  // namespace esslc

@@ -23,14 +23,20 @@ enum MessageKind {
   EMsgNote = 5,
 };
 
-// The source string number in the high 16 bits, the line within that string
-// in the low 16 bits. Line 0 stands for a missing line.
-using SourceLocation = int32_t;
+// The source string number in the high 32 bits, the line within that string
+// in the low 32 bits. Line 0 stands for a missing line. Both halves are wide
+// enough that a long source or a "#line" with big numbers never wraps into
+// another string's lines.
+using SourceLocation = int64_t;
 
-inline int32_t locationString(SourceLocation location) { return location >> 16; }
-inline uint32_t locationLine(SourceLocation location) { return static_cast<uint32_t>(location) & 0xFFFFu; }
+inline int32_t locationString(SourceLocation location) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(location) >> 32));
+}
+inline uint32_t locationLine(SourceLocation location) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(location) & 0xFFFFFFFFu);
+}
 inline SourceLocation makeLocation(int32_t string, uint32_t line) {
-  return static_cast<SourceLocation>((static_cast<uint32_t>(string) << 16) | (line & 0xFFFFu));
+  return static_cast<SourceLocation>((static_cast<uint64_t>(static_cast<uint32_t>(string)) << 32) | line);
 }
 
 const char* messagePrefix(int kind);

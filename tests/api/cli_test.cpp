@@ -1,4 +1,5 @@
-// The command-line tool's exit statuses and usage errors.
+// The command-line tool: exit statuses, usage errors, its JSON document and
+// its GNU diagnostics.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -6,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "json_reader.h"
 
 namespace {
 
@@ -33,6 +36,20 @@ std::string writeFile(const std::string& name, const std::string& text) {
   return path;
 }
 
+// The text in single quotes for the shell, whatever bytes it holds.
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+json_reader::Value readJson(const std::string& text) {
+  json_reader::Value value;
+  json_reader::Reader reader(text);
+  EXPECT_TRUE(reader.read(&value)) << reader.error() << "\n" << text;
+  return value;
+}
+
 TEST(CliTest, UsageErrorsExitWithTwoAndSayWhy) {
   const struct {
     const char* arguments;
@@ -48,6 +65,8 @@ TEST(CliTest, UsageErrorsExitWithTwoAndSayWhy) {
        "esslc: bad resource 'maxDrawBuffers=many' (NAME=VALUE with a field of BuiltInResources)\n"},
       {"shader.glsl", "esslc: cannot tell the shader kind of 'shader.glsl': name it .vert or .frag, or use --kind\n"},
       {"-", "esslc: cannot tell the shader kind of '-': name it .vert or .frag, or use --kind\n"},
+      {"--diagnostics msvc a.frag", "esslc: unknown diagnostics form 'msvc' (use log or gnu)\n"},
+      {"--diagnostics", "esslc: --diagnostics needs a value: log or gnu\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(c.arguments);
@@ -61,7 +80,8 @@ TEST(CliTest, HelpDocumentsEveryOption) {
   EXPECT_EQ(run.status, 0);
   for (const char* word : {"Usage: esslc [options] FILE...", "-o ", "-i ", "-u ", "-l ", "--kind vert|frag",
                            "in place of the extension", "// FILE", "-h, --help", "--  ",
-                           "--spec webgl|gles2", "--resource NAME=VALUE", "maxDrawBuffers", "Exit status"}) {
+                           "--spec webgl|gles2", "--resource NAME=VALUE", "maxDrawBuffers", "--json", "--diagnostics log|gnu",
+                           "Exit status"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word << "\n" << run.output;
   }
 }
@@ -114,6 +134,132 @@ TEST(CliTest, CompiledFilePrintsItsResultsAndExitsWithZero) {
   const ToolRun piped = runTool("--kind vert --resource maxDrawBuffers=4 -o - < '" + shader + "'");
   EXPECT_EQ(piped.status, 1) << piped.output;  // a fragment shader is no vertex shader
   EXPECT_NE(piped.output.find("esslc: <stdin>: compilation failed\n"), std::string::npos) << piped.output;
+}
+
+TEST(CliTest, JsonHoldsEveryFileInOrderAndNothingElse) {
+  const std::string bad = writeFile("json_bad.frag",
+                                    "precision mediump float;\n"
+                                    "void main() {\n"
+                                    "  gl_FragColor = x;\n"
+                                    "}\n");
+  const std::string good = writeFile("json_good.vert",
+                                     "attribute vec4 position;\n"
+                                     "uniform mat4 transforms[2];\n"
+                                     "void main() { gl_Position = transforms[1] * position; }\n");
+  const std::string missing = testing::TempDir() + "json_missing.frag";
+  // Standard error is in the same stream: anything besides the document breaks it.
+  const ToolRun run =
+      runTool("--json -o -u --spec webgl " + quoted(bad) + " " + quoted(good) + " " + quoted(missing));
+  EXPECT_EQ(run.status, 2) << run.output;
+  const json_reader::Value document = readJson(run.output);
+  const json_reader::Value& files = document["files"];
+  ASSERT_EQ(files.items.size(), 3u) << run.output;
+
+  const json_reader::Value& failed = files[0];
+  EXPECT_EQ(failed["file"].text, bad);
+  EXPECT_EQ(failed["kind"].text, "fragment");
+  EXPECT_EQ(failed["spec"].text, "webgl");
+  EXPECT_EQ(failed["compiled"].kind, json_reader::Value::Bool);
+  EXPECT_FALSE(failed["compiled"].boolean);
+  EXPECT_FALSE(failed.has("error"));
+  const std::string conversion = " cannot convert from 'float' to 'FragColor mediump 4-component vector of float'";
+  EXPECT_EQ(failed["infoLog"].text,
+            "ERROR: 0:3: 'x' : undeclared identifier \n"
+            "ERROR: 0:3: 'assign' : " + conversion + "\n");
+  ASSERT_EQ(failed["diagnostics"].items.size(), 2u);
+  const json_reader::Value& diagnostic = failed["diagnostics"][0];
+  EXPECT_EQ(diagnostic["severity"].text, "error");
+  EXPECT_EQ(diagnostic["string"].number, 0);
+  EXPECT_EQ(diagnostic["line"].number, 3);
+  EXPECT_EQ(diagnostic["token"].text, "x");
+  EXPECT_EQ(diagnostic["message"].text, "undeclared identifier");
+  EXPECT_EQ(failed["diagnostics"][1]["token"].text, "assign");
+  EXPECT_EQ(failed["diagnostics"][1]["message"].text, conversion);
+  EXPECT_EQ(failed["objectCode"].kind, json_reader::Value::Null);  // asked for, but the compile failed
+  EXPECT_TRUE(failed["attributes"].items.empty());
+  EXPECT_EQ(failed["uniforms"].kind, json_reader::Value::Array);
+
+  const json_reader::Value& compiled = files[1];
+  EXPECT_EQ(compiled["kind"].text, "vertex");
+  EXPECT_TRUE(compiled["compiled"].boolean);
+  EXPECT_EQ(compiled["infoLog"].text, "");
+  EXPECT_TRUE(compiled["diagnostics"].items.empty());
+  EXPECT_EQ(compiled["objectCode"].text,
+            "attribute vec4 position;\n"
+            "uniform mat4 transforms[2];\n"
+            "void main(){\n"
+            "(gl_Position = (transforms[1] * position));\n"
+            "}\n");
+  ASSERT_EQ(compiled["attributes"].items.size(), 1u);
+  ASSERT_EQ(compiled["uniforms"].items.size(), 1u);
+  const json_reader::Value& attribute = compiled["attributes"][0];
+  EXPECT_EQ(attribute["name"].text, "position");
+  EXPECT_EQ(attribute["type"].text, "FLOAT_VEC4");
+  EXPECT_EQ(attribute["glType"].number, 0x8B52);
+  EXPECT_EQ(attribute["size"].number, 1);
+  const json_reader::Value& uniform = compiled["uniforms"][0];
+  EXPECT_EQ(uniform["name"].text, "transforms[0]");
+  EXPECT_EQ(uniform["type"].text, "FLOAT_MAT4");
+  EXPECT_EQ(uniform["glType"].number, 0x8B5C);
+  EXPECT_EQ(uniform["size"].number, 2);
+
+  const json_reader::Value& unreadable = files[2];
+  EXPECT_EQ(unreadable["file"].text, missing);
+  EXPECT_FALSE(unreadable["compiled"].boolean);
+  EXPECT_EQ(unreadable["error"].text, "cannot read '" + missing + "': No such file or directory");
+  EXPECT_EQ(unreadable["objectCode"].kind, json_reader::Value::Null);
+  EXPECT_TRUE(unreadable["diagnostics"].items.empty());
+
+  // Without -o and -u: no object code and empty lists, even for a good shader.
+  const json_reader::Value plain = readJson(runTool("--json " + quoted(good)).output);
+  EXPECT_EQ(plain["files"][0]["objectCode"].kind, json_reader::Value::Null);
+  EXPECT_TRUE(plain["files"][0]["uniforms"].items.empty());
+}
+
+TEST(CliTest, JsonIsValidForAnyBytesInTheSourceAndTheName) {
+  std::string everyByte;
+  for (int round = 0; round < 2; ++round) {
+    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+  }
+  // Bytes in a comment, a directive, names and a broken UTF-8 sequence at the end.
+  const std::string source = "// " + everyByte + "\n#error " + everyByte + "\n#define " + everyByte +
+                             "\nvoid \xC3(\xE2\x82 \x7f\x01\"\\) {}\n" + everyByte + "\xF0\x9F";
+  const std::string name = "json_\"\\\n\t\xFF\xC3\x28 '\xE9.frag";
+  const std::string file = writeFile(name, source);
+  const ToolRun run = runTool("--json -o -u -i " + quoted(file) + " " + quoted(file + ".missing.frag"));
+  EXPECT_EQ(run.status, 2);
+  const json_reader::Value document = readJson(run.output);
+  ASSERT_EQ(document["files"].items.size(), 2u) << run.output;
+  const json_reader::Value& entry = document["files"][0];
+  EXPECT_FALSE(entry["compiled"].boolean);
+  EXPECT_FALSE(entry["diagnostics"].items.empty());
+  EXPECT_EQ(entry["file"].text, testing::TempDir() + "json_\"\\\n\t\xEF\xBF\xBD\xEF\xBF\xBD( '\xEF\xBF\xBD.frag");
+  EXPECT_NE(document["files"][1]["error"].text.find("json_\"\\\n\t\xEF\xBF\xBD"), std::string::npos);
+}
+
+TEST(CliTest, GnuDiagnosticsNameTheFileAndLine) {
+  const std::string first = writeFile("gnu_first.frag",
+                                      "precision mediump float;\n"
+                                      "void main() {\n"
+                                      "  gl_FragColor = vec4(1.0 / 0.0);\n"
+                                      "  undeclared;\n"
+                                      "}\n");
+  const std::string second = writeFile("gnu_second.vert", "void main() { gl_Position = 1; }\n");
+  const ToolRun run = runTool("--diagnostics gnu " + quoted(first) + " " + quoted(second));
+  EXPECT_EQ(run.status, 1);
+  // The log of a file comes before its results, as without --diagnostics.
+  EXPECT_EQ(run.output,
+            first + ":3: warning: Divide by zero error during constant folding\n" +
+            first + ":4: error: 'undeclared' : undeclared identifier\n" +
+            "// " + first + "\n" +
+            "esslc: " + first + ": compilation failed\n" +
+            second + ":1: error: 'assign' :  cannot convert from 'const mediump int' to 'Position highp 4-component vector of float'\n" +
+            "// " + second + "\n" +
+            "esslc: " + second + ": compilation failed\n");
+
+  const ToolRun piped = runTool("--diagnostics=gnu --kind frag - < " + quoted(first));
+  EXPECT_NE(piped.output.find("<stdin>:4: error: 'undeclared' : undeclared identifier\n"), std::string::npos)
+      << piped.output;
 }
 
 }  // namespace

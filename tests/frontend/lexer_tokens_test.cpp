@@ -124,7 +124,7 @@ TEST_F(LexerTest, KeywordsReservedWordsAndIdentifiers) {
     const char* source;
     int kind;
   } cases[] = {{"float", TOK_FLOAT_TYPE},   {"floatx", TOK_IDENTIFIER}, {"mat2x2", TOK_IDENTIFIER},
-               {"flat", TOK_IDENTIFIER},    {"sampler3D", TOK_IDENTIFIER}, {"precision_", TOK_IDENTIFIER},
+               {"flatten", TOK_IDENTIFIER}, {"sampler3DX", TOK_IDENTIFIER}, {"precision_", TOK_IDENTIFIER},
                {"samplerCube", TOK_SAMPLERCUBE}, {"invariant", TOK_INVARIANT}, {"true", TOK_BOOLCONSTANT},
                {"uint", TOK_IDENTIFIER}};
   for (const Case& c : cases) {
@@ -137,7 +137,7 @@ TEST_F(LexerTest, KeywordsReservedWordsAndIdentifiers) {
 }
 
 TEST_F(LexerTest, ReservedWordEndsTheInputWithAnError) {
-  for (const char* word : {"asm", "dvec3", "using", "half"}) {
+  for (const char* word : {"asm", "dvec3", "using", "half", "flat", "superp", "sampler3D", "sampler2DRectShadow"}) {
     std::vector<Scanned> tokens = scan(std::string("a ") + word + " b");
     EXPECT_EQ(tokens.size(), 1u) << word;
     EXPECT_EQ(log(), std::string("ERROR: 0:1: '") + word + "' : Illegal use of reserved word \n");

@@ -22,19 +22,25 @@ TEST_F(ParseContextServicesTest, EachSetterKeepsTheOtherHalf) {
   EXPECT_EQ(context().currentLocation, makeLocation(3, 5));
   context().setStringNumber(9);
   EXPECT_EQ(context().currentLocation, makeLocation(9, 5));
-  context().setLineNumber(70000);  // only the low 16 bits are a line
-  EXPECT_EQ(context().currentLocation, makeLocation(9, 70000 & 0xFFFF));
+  context().setLineNumber(70000);
+  EXPECT_EQ(context().currentLocation, makeLocation(9, 70000));
+  context().setStringNumber(70001);
+  EXPECT_EQ(context().stringNumber(), 70001);
+  EXPECT_EQ(context().lineNumber(), 70000u);
   context().setStringNumber(-1);
   EXPECT_EQ(context().stringNumber(), -1);
-  EXPECT_EQ(context().lineNumber(), 70000 & 0xFFFF);
+  EXPECT_EQ(context().lineNumber(), 70000u);
 }
 
 TEST_F(ParseContextServicesTest, LineStepsWrapWithoutTouchingTheString) {
   context().currentLocation = makeLocation(4, 65535);
   context().nextLine();
+  EXPECT_EQ(context().currentLocation, makeLocation(4, 65536));
+  context().currentLocation = makeLocation(4, 0xFFFFFFFFu);
+  context().nextLine();
   EXPECT_EQ(context().currentLocation, makeLocation(4, 0));
   context().previousLine();
-  EXPECT_EQ(context().currentLocation, makeLocation(4, 65535));
+  EXPECT_EQ(context().currentLocation, makeLocation(4, 0xFFFFFFFFu));
   context().setLineNumber(10);
   context().nextLine();
   context().nextLine();

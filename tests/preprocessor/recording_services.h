@@ -16,12 +16,10 @@ class RecordingServices : public PreprocessorServices {
  public:
   void preprocessorError(const char* text) override { record("ERROR", text); }
   void preprocessorWarning(const char* text) override { record("WARNING", text); }
-  void setLineNumber(int line) override { location_ = (location_ & ~0xFFFFu) | (static_cast<uint32_t>(line) & 0xFFFFu); }
-  void setStringNumber(int string) override {
-    location_ = (location_ & 0xFFFFu) | (static_cast<uint32_t>(string) << 16);
-  }
-  int16_t stringNumber() const override { return static_cast<int16_t>(location_ >> 16); }
-  uint16_t lineNumber() const override { return static_cast<uint16_t>(location_ & 0xFFFFu); }
+  void setLineNumber(int line) override { line_ = static_cast<uint32_t>(line); }
+  void setStringNumber(int string) override { string_ = string; }
+  int32_t stringNumber() const override { return string_; }
+  uint32_t lineNumber() const override { return line_; }
   void nextLine() override { setLineNumber(lineNumber() + 1); }
   void previousLine() override { setLineNumber(lineNumber() - 1); }
   void appendPendingMessage(const char* text) override {
@@ -53,7 +51,8 @@ class RecordingServices : public PreprocessorServices {
  private:
   void record(const char* kind, const char* text) { messages.push_back(std::string(kind) + ": " + location() + ": " + text); }
 
-  uint32_t location_ = 1;  // string 0, line 1
+  int32_t string_ = 0;
+  uint32_t line_ = 1;
   std::string pending_;
 };
 

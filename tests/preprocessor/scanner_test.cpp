@@ -6,6 +6,7 @@
 
 #include "case_table.h"
 #include "preprocessor/preprocessor.h"
+#include "preprocessor/preprocessor_tokens.h"
 
 namespace esslc::testing {
 namespace {
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScannerCases, ::testing::Values(
     Case{"1e", "1e", "ERROR: 0:1: EXPONENT INVALID\n"},
     Case{"1e+;", "1e+ ;", "ERROR: 0:1: EXPONENT INVALID\n"},
     Case{"1e\nx", "1e x", "ERROR: 0:2: EXPONENT INVALID\n"},
-    Case{"1e39", "1e39", "ERROR: 0:1: FLOAT CONSTANT OVERFLOW\n"},
+    // Out of range is a warning: the literal is an infinity.
+    Case{"1e39 -1e39 1e-50", "1e39 - 1e39 1e-50", "WARNING: 0:1: FLOAT CONSTANT OVERFLOW\nWARNING: 0:1: FLOAT CONSTANT OVERFLOW\n"},
     Case{"3f 2h 5x 1.0f", "3 f 2 h 5 x 1.0 f", ""},
     // Octal digits stop at 8; the rest is a second number.
     Case{"08 0789", "08 07 89", ""},
@@ -103,15 +105,21 @@ TEST(Scanner, ATokenThatDoesNotFitTheRoomEndsTheInput) {
   TearDownPreprocessor();
 }
 
-TEST(Scanner, LongTextsKeepTheirFirst127Characters) {
-  std::string identifier(200, 'a');
-  std::string digits(200, '7');
+TEST(Scanner, LongTextsKeepTheirFirst1023Characters) {
+  // A name of exactly the buffer's length passes whole and silently.
+  PreprocessResult fits = Preprocess(std::string(kMaxTokenText, 'b') + " end");
+  ASSERT_EQ(fits.tokens.size(), 2u) << fits.log();
+  EXPECT_EQ(fits.tokens[0], std::string(kMaxTokenText, 'b'));
+  EXPECT_EQ(fits.log(), "");
+
+  std::string identifier(kMaxTokenText + 1, 'a');
+  std::string digits(kMaxTokenText + 100, '7');
   std::string literal = "\"" + std::string(600, 's') + "\"";
   PreprocessResult r = Preprocess(identifier + " " + digits + " 1." + digits + " " + literal + " end");
   ASSERT_EQ(r.tokens.size(), 5u) << r.log();
-  EXPECT_EQ(r.tokens[0], std::string(127, 'a'));
-  EXPECT_EQ(r.tokens[1], std::string(127, '7'));
-  EXPECT_EQ(r.tokens[2], "1." + std::string(125, '7'));
+  EXPECT_EQ(r.tokens[0], std::string(kMaxTokenText, 'a'));
+  EXPECT_EQ(r.tokens[1], std::string(kMaxTokenText, '7'));
+  EXPECT_EQ(r.tokens[2], "1." + std::string(kMaxTokenText - 2, '7'));
   EXPECT_EQ(r.tokens[3], "<string-const>");
   EXPECT_EQ(r.log(),
             "ERROR: 0:1: BUFFER OVERFLOW\n"
@@ -122,12 +130,12 @@ TEST(Scanner, LongTextsKeepTheirFirst127Characters) {
 }
 
 TEST(Scanner, LongHexAndOctalTextsStayBounded) {
-  std::string hex = "0x" + std::string(300, '0') + "1";
-  std::string octal = "0" + std::string(300, '0') + "1";
+  std::string hex = "0x" + std::string(kMaxTokenText + 100, '0') + "1";
+  std::string octal = "0" + std::string(kMaxTokenText + 100, '0') + "1";
   PreprocessResult r = Preprocess(hex + " " + octal);
   ASSERT_EQ(r.tokens.size(), 2u) << r.log();
-  EXPECT_EQ(r.tokens[0].size(), 127u);
-  EXPECT_EQ(r.tokens[1].size(), 127u);
+  EXPECT_EQ(r.tokens[0].size(), static_cast<std::size_t>(kMaxTokenText));
+  EXPECT_EQ(r.tokens[1].size(), static_cast<std::size_t>(kMaxTokenText));
   EXPECT_EQ(r.log(), "ERROR: 0:1: HEX CONSTANT OVERFLOW\nERROR: 0:1: OCT CONSTANT OVERFLOW\n");
 }
 

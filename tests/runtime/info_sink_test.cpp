@@ -42,8 +42,10 @@ TEST(InfoSinkTest, LocationFormats) {
       {makeLocation(1, 0), "1:? : "},
       {makeLocation(3, 1), "3:1: "},
       {makeLocation(0, 65535), "0:65535: "},
-      {static_cast<SourceLocation>(0xFFFF0003u), "-1:3: "},
-      {static_cast<SourceLocation>(0x7FFF0000u), "32767:? : "},
+      {makeLocation(0, 65536), "0:65536: "},
+      {makeLocation(70000, 4000000000u), "70000:4000000000: "},
+      {makeLocation(-1, 3), "-1:3: "},
+      {makeLocation(32767, 0), "32767:? : "},
   };
   for (const auto& c : cases) {
     InfoText text;
@@ -52,11 +54,12 @@ TEST(InfoSinkTest, LocationFormats) {
   }
 }
 
-TEST(InfoSinkTest, LocationPackingKeepsTheSignOfTheStringNumber) {
-  EXPECT_EQ(locationString(static_cast<SourceLocation>(0xFFFF0001u)), -1);
-  EXPECT_EQ(locationLine(makeLocation(2, 65535)), 65535u);
-  EXPECT_EQ(locationString(makeLocation(2, 65535)), 2);
-  EXPECT_EQ(locationLine(makeLocation(2, 65536)), 0u);  // the line is cut to 16 bits
+TEST(InfoSinkTest, LocationPackingKeepsBothNumbersWhole) {
+  EXPECT_EQ(locationString(makeLocation(-1, 1)), -1);
+  EXPECT_EQ(locationLine(makeLocation(-1, 0xFFFFFFFFu)), 0xFFFFFFFFu);
+  EXPECT_EQ(locationString(makeLocation(-1, 0xFFFFFFFFu)), -1);
+  EXPECT_EQ(locationLine(makeLocation(2, 65536)), 65536u);
+  EXPECT_EQ(locationString(makeLocation(65536, 2)), 65536);
 }
 
 TEST(InfoSinkTest, MessagesWithAndWithoutLocation) {
