@@ -190,8 +190,8 @@ float sample;
 attribute vec4 dmat2;
 uniform Light light;
 void main(){
-float sample_ = light.sample;
-(gl_Position = (dmat2 * sample_));
+float sample_es = light.sample;
+(gl_Position = (dmat2 * sample_es));
 }
 )"},
 };
