@@ -45,6 +45,7 @@ void VersionDetector::visitSymbol(SymbolNode* node) {
 bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {
   Operator op = node->getOp();
   if (op == EOpDeclaration && declaresInvariantVaryings(node)) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
+  if (op == EOpInvariantDeclaration) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
   if (isMatrixConstructor(op) && buildsMatrixFromMatrix(node)) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
   return true;
 }
