@@ -54,6 +54,7 @@ typedef enum {
   OPT_INTERMEDIATE_TREE = 0x0002,      /* append the intermediate tree to the info log */
   OPT_OBJECT_CODE = 0x0004,            /* translate to desktop GLSL */
   OPT_ATTRIBUTES_UNIFORMS = 0x0008,    /* list the active attributes and uniforms */
+  OPT_ENFORCE_PACKING_RESTRICTIONS = 0x0010, /* uniforms and varyings must fit; always on for SPEC_WEBGL */
   OPT_SOURCE_PATH = 0x0200             /* the first source string is a path, not source */
 } CompileOptions;
 

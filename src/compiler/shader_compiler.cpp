@@ -6,6 +6,8 @@
 #include "tree/tree_dumper.h"
 #include "types/builtin_declarations.h"
 #include "validation/limitations_validator.h"
+#include "validation/packing_limits.h"
+#include "validation/recursion_check.h"
 
 namespace esslc {
 
@@ -44,6 +46,9 @@ ShaderCompiler::ShaderCompiler(int shaderKind, ShaderSpec spec)
 
 bool ShaderCompiler::setUp(const BuiltInResources& resources) {
   PoolScope scope(pool(), false);
+  maxUniformVectors_ =
+      shaderKind_ == GL_VERTEX_SHADER ? resources.maxVertexUniformVectors : resources.maxFragmentUniformVectors;
+  maxVaryingVectors_ = resources.maxVaryingVectors;
   if (!buildBuiltInSymbols(resources)) return false;
   setUpExtensionBehavior(resources, extensionBehavior_);
   return true;
@@ -89,7 +94,7 @@ bool ShaderCompiler::compile(const char* const* strings, int count, int options)
 }
 
 bool ShaderCompiler::compileSources(const char* const* strings, int count, int options) {
-  if (spec_ == SPEC_WEBGL) options |= OPT_VALIDATE_LOOP_INDEXING;
+  if (spec_ == SPEC_WEBGL) options |= OPT_VALIDATE_LOOP_INDEXING | OPT_ENFORCE_PACKING_RESTRICTIONS;
 
   const char* sourcePath = nullptr;
   if (options & OPT_SOURCE_PATH) {
@@ -114,11 +119,17 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
   return result;
 }
 
-// A failed limitations pass stops the later passes. So does a translation
+// A failed language check or limitations pass stops the later passes. So does a translation
 // too large to hand out: its object code is gone, and reporting success
 // without it would mislead the host. The dump and the collection never
 // change the result.
 void ShaderCompiler::runPasses(TreeNode* root, int options, bool& result) {
+  result = checkNoRecursion(root, infoSink_.info);
+  if (!result) return;
+  if (options & OPT_ENFORCE_PACKING_RESTRICTIONS) {
+    result = checkPackingLimits(root, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);
+    if (!result) return;
+  }
   if (options & OPT_VALIDATE_LOOP_INDEXING) {
     result = checkLimitations(root);
     if (!result) return;

@@ -4,7 +4,8 @@
 // setUp parses the built-in declarations into symbol level 0, which lives in
 // the pool's lifetime scope for the compiler's whole life; each compile pushes
 // a pool scope, runs the front end and then the passes the options select
-// (limitations, tree dump, translation, variable collection, in that order),
+// (the whole-shader language checks, limitations, tree dump, translation,
+// variable collection, in that order),
 // and pops the scope, which releases everything the compile made at once.
 //
 // The driver owns only the order of the steps and the results that outlive a
@@ -64,6 +65,10 @@ class ShaderCompiler : public HandleObject {
 
   int shaderKind_;
   ShaderSpec spec_;
+  // This kind's uniform vectors and the varying vectors, for the packing
+  // limits.
+  int32_t maxUniformVectors_ = 0;
+  int32_t maxVaryingVectors_ = 0;
   SymbolTable symbolTable_;
   ExtensionBehavior extensionBehavior_;
   InfoSink infoSink_;

@@ -62,7 +62,12 @@ const char* constructorArgumentProblem(TreeNode* arguments, const Function& func
   if (summary.overFull) return "too many arguments";
   if (isStruct && !type.isArray() && (!type.getStructure() || count != type.getStructure()->size()))
     return "Number of constructor parameters does not match the number of structure fields";
-  if (!type.isMatrix() && !(!isStruct && summary.size == 1) && summary.size < type.objectSize())
+  // A single scalar fills a vector or a matrix's diagonal, and a single
+  // matrix converts to another size; anything else must provide every
+  // component.
+  bool singleScalar = !isStruct && summary.size == 1;
+  bool singleMatrix = type.isMatrix() && summary.matrixInMatrix && count == 1;
+  if (!singleScalar && !singleMatrix && summary.size < type.objectSize())
     return "not enough data provided for construction";
   TypedNode* typed = arguments ? arguments->asTyped() : nullptr;
   if (!typed) return "constructor argument does not have a type";

@@ -136,8 +136,12 @@ TypeSpec invariantVaryingQualifier(ParseContext& context, SourceLocation line);
 TypeSpec uniformQualifier(ParseContext& context, SourceLocation line);
 void arrayTypeSpecifier(ParseContext& context, TypeSpec& type, SourceLocation bracketLine, TreeNode* size);
 TypeSpec basicTypeSpecifier(ParseContext& context, SourceLocation line, BasicType basicType, int size, bool matrix);
+// precision_qualifier type: the precision, when the type can have one.
+TypeSpec precisionQualifiedType(ParseContext& context, Precision precision, TypeSpec type);
 TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure);
 TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const TokenValue& name);
+// After "struct [name] {": one more member list open.
+void beginStructure(ParseContext& context, SourceLocation structLine);
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
                         const TokenValue& name, TypeList* fields);
 TypeSpec anonymousStructure(ParseContext& context, SourceLocation structLine, TypeList* fields);

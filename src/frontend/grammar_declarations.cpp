@@ -131,6 +131,10 @@ void declareInvariantBuiltIns(ParseContext& context) {
 }
 
 TreeNode* precisionStatement(ParseContext& context, const TypeSpec& type, Precision precision) {
+  if (context.checkDefaultPrecisionType(type)) {
+    context.recover();
+    return nullptr;
+  }
   context.symbolTable.declareDefaultPrecision(type.basicType, precision);
   return nullptr;
 }

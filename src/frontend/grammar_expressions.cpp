@@ -16,11 +16,21 @@ namespace {
 // Literals above this magnitude do not fit the language's int range.
 constexpr int32_t kMaxIntegerLiteral = 65535;
 
+// No unary operator applies to a whole structure or array.
+bool rejectedAggregateOperand(ParseContext& context, SourceLocation line, const char* text, TypedNode* operand) {
+  const Type& type = operand->getType();
+  if (type.getBasicType() != EBasicStruct && !type.isArray()) return false;
+  context.reportUnaryError(line, text, type);
+  context.recover();
+  return true;
+}
+
 void oneOperandRule(ParseContext& context, SemanticValue& result, Operator op, const char* text,
                     SourceLocation line, const SemanticValue& operandValue) {
   TypedNode* operand = expressionNode(context, operandValue.node, line);
   result.node = operand;
   if (exceedsDepth(context, result, line, text, operandValue.depth + 1)) return;
+  if (rejectedAggregateOperand(context, line, text, operand)) return;
   TypedNode* node = context.treeBuilder.AddUnaryMath(op, operand, line);
   if (!node) {
     context.reportUnaryError(line, text, operand->getType());
@@ -104,6 +114,7 @@ void unaryOperator(ParseContext& context, SemanticValue& result, Operator op, So
     // Unary plus changes nothing.
     result.node = operand.node;
     result.depth = operand.depth;
+    rejectedAggregateOperand(context, line, "+", expressionNode(context, operand.node, line));
     return;
   }
   oneOperandRule(context, result, op, op == EOpNegateValue ? "-" : "!", line, operand);

@@ -104,7 +104,23 @@ bool ParseContext::checkLValue(SourceLocation line, const char* op, TypedNode* n
     error(line, " l-value of swizzle cannot have duplicate components", op, "");
     return true;
   }
+  // The target itself is writable: a clash of fragment outputs is its own
+  // error, not an l-value one.
+  if (checkFragmentOutputWrite(line, symbol->getType(), symbol->getName())) recover();
   return false;
+}
+
+// A fragment shader writes its colour through gl_FragColor or through
+// gl_FragData, never both; the first write of the second kind is reported,
+// once. Both carry the FragColor qualifier; gl_FragData is the array.
+bool ParseContext::checkFragmentOutputWrite(SourceLocation line, const Type& type, const PoolString& name) {
+  if (type.getQualifier() != EQualFragColor) return false;
+  bool& written = type.isArray() ? fragDataWritten : fragColorWritten;
+  written = true;
+  if (!fragColorWritten || !fragDataWritten || fragmentOutputsReported) return false;
+  fragmentOutputsReported = true;
+  error(line, "a fragment shader cannot write both gl_FragColor and gl_FragData", name.c_str(), "");
+  return true;
 }
 
 }  // namespace esslc

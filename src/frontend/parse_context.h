@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "esslc.h"
 #include "frontend/extension_behavior.h"
@@ -75,6 +76,8 @@ class ParseContext : public PreprocessorServices {
 
   // --- Checks: true when an error was reported --------------------------
   bool checkPrecision(SourceLocation line, Precision precision, BasicType basicType);
+  bool checkDefaultPrecisionType(const TypeSpec& typeSpec);
+  bool checkPrecisionQualifiable(const TypeSpec& typeSpec);
   bool checkConstant(TypedNode* node);
   bool checkInteger(TypedNode* node, const char* token);
   bool checkGlobalScope(SourceLocation line, bool isGlobal, const char* token);
@@ -90,6 +93,8 @@ class ParseContext : public PreprocessorServices {
   bool checkArrayQualifier(SourceLocation line, const TypeSpec& typeSpec);
   bool checkArrayOfArrays(SourceLocation line, const TypeSpec& typeSpec);
   bool checkLValue(SourceLocation line, const char* op, TypedNode* node);
+  // Part of checkLValue: a write to gl_FragColor or gl_FragData.
+  bool checkFragmentOutputWrite(SourceLocation line, const Type& type, const PoolString& name);
   bool checkReservedName(SourceLocation line, const PoolString& identifier);
   bool checkExtension(SourceLocation line, const PoolString& extensionName);
 
@@ -176,6 +181,21 @@ class ParseContext : public PreprocessorServices {
   // Nesting depth of every structure made in this parse, by its field list
   // (see checkStructureNesting).
   PoolMap<const TypeList*, int32_t> structureDepths;
+
+  // Structures declared in the parameter list being read. They are visible
+  // to the later parameters, and then only inside the function's body: the
+  // prototype takes them out of the global scope and the definition puts
+  // them into its own.
+  bool inFunctionHeader = false;
+  std::vector<Variable*> parameterStructures;
+  // Structure member lists open around the current token (see
+  // beginStructure).
+  int32_t openStructures = 0;
+
+  // Which fragment outputs the shader writes (see checkFragmentOutputWrite).
+  bool fragColorWritten = false;
+  bool fragDataWritten = false;
+  bool fragmentOutputsReported = false;
 
   // Lexer state.
   bool typeSeen = false;       // a type keyword or type name came last

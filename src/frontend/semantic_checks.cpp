@@ -1,5 +1,6 @@
 // The checks on expressions, types and qualifiers that the grammar cannot
 // express. Each reports its own diagnostic and returns true when it did.
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +33,19 @@ bool structureContainsSampler(const TypeList* fields) {
   return false;
 }
 
+// The type as the source spells it: "vec2", "bvec3", "mat4", a structure's
+// name, or "structure" for an unnamed one.
+std::string typeSpelling(const TypeSpec& typeSpec) {
+  if (typeSpec.basicType == EBasicStruct) {
+    if (typeSpec.userDef && !typeSpec.userDef->getTypeName().empty()) return typeSpec.userDef->getTypeName().c_str();
+    return "structure";
+  }
+  if (typeSpec.matrix) return "mat" + std::to_string(typeSpec.size);
+  if (typeSpec.size <= 1) return basicTypeText(typeSpec.basicType);
+  const char* prefix = typeSpec.basicType == EBasicBool ? "bvec" : typeSpec.basicType == EBasicInt ? "ivec" : "vec";
+  return prefix + std::to_string(typeSpec.size);
+}
+
 }  // namespace
 
 bool ParseContext::checkPrecision(SourceLocation line, Precision precision, BasicType basicType) {
@@ -45,6 +59,26 @@ bool ParseContext::checkPrecision(SourceLocation line, Precision precision, Basi
     return true;
   }
   return false;
+}
+
+// precision mediump float; names a basic type alone: no vector, matrix,
+// array or structure, and nothing without precision such as bool.
+bool ParseContext::checkDefaultPrecisionType(const TypeSpec& typeSpec) {
+  bool named = typeSpec.basicType == EBasicFloat || typeSpec.basicType == EBasicInt || isSamplerType(typeSpec.basicType);
+  if (named && typeSpec.size <= 1 && !typeSpec.matrix && !typeSpec.array) return false;
+  error(typeSpec.line, "default precision can only be set for int, float, sampler2D and samplerCube",
+        typeSpelling(typeSpec).c_str(), "");
+  return true;
+}
+
+// Only float and int types (scalars, vectors, matrices) and samplers have a
+// precision: mediump bool, bvec2, a structure or void cannot take one.
+bool ParseContext::checkPrecisionQualifiable(const TypeSpec& typeSpec) {
+  BasicType basic = typeSpec.basicType;
+  if (basic == EBasicFloat || basic == EBasicInt || isSamplerType(basic)) return false;
+  error(typeSpec.line, "precision qualifiers apply only to float, int and sampler types", typeSpelling(typeSpec).c_str(),
+        "");
+  return true;
 }
 
 // A missing node (which the grammar never passes) fails every check below

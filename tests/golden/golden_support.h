@@ -6,7 +6,8 @@
 //   kind: frag                 vert or frag
 //   spec: gles2                gles2 or webgl; optional, default gles2
 //   options: object_code attributes_uniforms intermediate_tree
-//            validate_loop_indexing source_path       (optional, any subset)
+//            validate_loop_indexing source_path
+//            enforce_packing_restrictions             (optional, any subset)
 //   resource: maxDrawBuffers=4 optional, repeatable; any BuiltInResources field
 //   # a comment line (header only)
 //   === source
@@ -184,7 +185,8 @@ inline bool optionBit(const std::string& word, int* bit) {
   static const std::pair<const char*, int> options[] = {
       {"validate_loop_indexing", OPT_VALIDATE_LOOP_INDEXING}, {"intermediate_tree", OPT_INTERMEDIATE_TREE},
       {"object_code", OPT_OBJECT_CODE},                       {"attributes_uniforms", OPT_ATTRIBUTES_UNIFORMS},
-      {"source_path", OPT_SOURCE_PATH}};
+      {"source_path", OPT_SOURCE_PATH},
+      {"enforce_packing_restrictions", OPT_ENFORCE_PACKING_RESTRICTIONS}};
   for (const auto& option : options) {
     if (word == option.first) {
       *bit = option.second;

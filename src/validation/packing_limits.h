@@ -1,0 +1,50 @@
+// The packing limits: the uniforms a shader uses must fit in its kind's
+// uniform vectors and its varyings in the varying vectors, counted the way
+// every conforming implementation may count them, as rows of four components
+// filled in a fixed order:
+//
+//   1. variables of four columns take whole rows from the top: mat4 (4 rows),
+//      mat2 (2 rows), vec4 (1 row);
+//   2. variables of three columns (mat3 with 3 rows, vec3) take the next rows
+//      in columns 0-2;
+//   3. vec2 takes the rows below in columns 0-1, and when none are left,
+//      columns 2-3 from the bottom up;
+//   4. scalars go, largest array first, into the column whose free space
+//      they fill best, at its lowest free rows.
+//
+// An array takes its element's rows once per element, each in the same
+// columns; a structure counts as its fields, one set per array element. Int
+// and bool vectors pack like float ones; samplers take no vector (they count
+// against the texture units instead), nor do the built-ins.
+//
+// Only declared variables that some expression uses count. Nothing is laid
+// out cell by cell: every step counts free rows per column, so the cost
+// follows the number of distinct shapes, not the limits the host sets or the
+// sizes of the arrays.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/info_sink.h"
+
+namespace esslc {
+
+class TreeNode;
+
+// true when both the uniforms and the varyings fit; otherwise one error for
+// each that does not, at a variable that did not fit.
+bool checkPackingLimits(TreeNode* root, int32_t maxUniformVectors, int32_t maxVaryingVectors, InfoText& info);
+
+// The layout itself, for a list of variable shapes: columns (1 to 4) and
+// rows of each one, with how many of that shape there are.
+struct PackingShape {
+  int32_t columns;
+  int64_t rows;
+  int64_t count;
+};
+
+// Index of the first shape that does not fit in maxRows rows, or -1 when all
+// fit. The shapes may come in any order.
+int64_t firstShapeThatDoesNotFit(const PackingShape* shapes, std::size_t shapeCount, int64_t maxRows);
+
+}  // namespace esslc
