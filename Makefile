@@ -5,10 +5,14 @@
 #   make test-thread     the tests again under ThreadSanitizer
 #   make check-install   install into a temporary prefix and build the host example against it
 #   make fuzz            build the libFuzzer targets (clang) and run each for FUZZ_SECONDS
+#   make wasm            build the WebAssembly npm package into $(WASM_DIR)/npm (Emscripten)
+#   make wasm-test       pack that package, install it offline into a temporary folder
+#                        and run its tests with Node against the native build
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
+WASM_DIR ?= build-wasm
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -17,7 +21,11 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_o
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 SHADERS = $(sort $(wildcard examples/*.vert examples/*.frag))
 
-.PHONY: all prerequisites configure build examples test test-sanitize test-thread check-install fuzz clean
+# Debian's Emscripten runs its JavaScript optimiser with Node, which needs the
+# system's acorn module.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: all prerequisites configure build examples test test-sanitize test-thread check-install fuzz wasm wasm-test clean
 
 all: build
 
@@ -70,5 +78,13 @@ fuzz:
 	    tests/fuzz/corpus/regression || exit 1; \
 	done
 
+wasm:
+	@bash tools/install-prerequisites.sh --wasm
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(EMSCRIPTEN_ENV) cmake --build $(WASM_DIR) -j $(JOBS) --target esslc_npm
+
+wasm-test: wasm build
+	bash wasm/run-tests.sh $(WASM_DIR)/npm $(BUILD_DIR)/tools/esslc
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WASM_DIR)

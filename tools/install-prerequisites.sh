@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build prerequisites on Debian or Ubuntu when they are missing:
 # as root it runs apt-get itself; otherwise it prints the command to run.
-# With --fuzz it also installs clang and its libFuzzer runtime.
+# With --fuzz it also installs clang and its libFuzzer runtime; with --wasm,
+# Emscripten, the acorn module its optimiser needs, and Node with npm (for
+# the package's tests) when they are not on the PATH.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build bison pkg-config libgtest-dev libbenchmark-dev
@@ -9,10 +11,18 @@ packages=(g++ cmake ninja-build bison pkg-config libgtest-dev libbenchmark-dev
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+if [ "${1:-}" = "--wasm" ]; then
+  packages+=(emscripten node-acorn)
+  # Node and npm may come from elsewhere than Debian; only the commands matter.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not a Debian system: check the tools and leave the rest to CMake.
-  for tool in g++ cmake ninja bison; do
+  tools=(g++ cmake ninja bison)
+  [ "${1:-}" = "--wasm" ] && tools+=(emcc node npm)
+  for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "install-prerequisites: '$tool' is missing; install it with your package manager" >&2
       exit 1

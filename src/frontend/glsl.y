@@ -343,8 +343,10 @@ type_specifier_nonarray
     ;
 
 struct_specifier
-    : STRUCT IDENTIFIER LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = namedStructure(context, $1.line, $2.line, $2.token, $4.typeList); }
-    | STRUCT LEFT_BRACE struct_declaration_list RIGHT_BRACE { $$.type = anonymousStructure(context, $1.line, $3.typeList); }
+    : STRUCT IDENTIFIER LEFT_BRACE { beginStructure(context, $1.line); } struct_declaration_list RIGHT_BRACE
+        { $$.type = namedStructure(context, $1.line, $2.line, $2.token, $5.typeList); }
+    | STRUCT LEFT_BRACE { beginStructure(context, $1.line); } struct_declaration_list RIGHT_BRACE
+        { $$.type = anonymousStructure(context, $1.line, $4.typeList); }
     ;
 
 struct_declaration_list

@@ -133,6 +133,8 @@ TypeSpec basicTypeSpecifier(ParseContext& context, SourceLocation line, BasicTyp
 TypeSpec precisionQualifiedType(ParseContext& context, Precision precision, TypeSpec type);
 TypeSpec structTypeSpecifier(ParseContext& context, TypeSpec structure);
 TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const TokenValue& name);
+// After "struct [name] {": one more member list open.
+void beginStructure(ParseContext& context, SourceLocation structLine);
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
                         const TokenValue& name, TypeList* fields);
 TypeSpec anonymousStructure(ParseContext& context, SourceLocation structLine, TypeList* fields);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "esslc.h"
 #include "frontend/extension_behavior.h"
@@ -180,6 +181,16 @@ class ParseContext : public PreprocessorServices {
   // Nesting depth of every structure made in this parse, by its field list
   // (see checkStructureNesting).
   PoolMap<const TypeList*, int32_t> structureDepths;
+
+  // Structures declared in the parameter list being read. They are visible
+  // to the later parameters, and then only inside the function's body: the
+  // prototype takes them out of the global scope and the definition puts
+  // them into its own.
+  bool inFunctionHeader = false;
+  std::vector<Variable*> parameterStructures;
+  // Structure member lists open around the current token (see
+  // beginStructure).
+  int32_t openStructures = 0;
 
   // Which fragment outputs the shader writes (see checkFragmentOutputWrite).
   bool fragColorWritten = false;

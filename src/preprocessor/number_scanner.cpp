@@ -1,5 +1,4 @@
 #include <cfloat>
-#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include <locale.h>
 
+#include "platform/number_chars.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/scanner.h"
@@ -132,10 +132,7 @@ double TextAsDouble(const char* text) {
   if (classic) return strtod_l(text, nullptr, classic);
   // Without a "C" locale object the conversion is still locale independent.
   double result = 0;
-  const char* end = text + std::strlen(text);
-  auto [rest, error] = std::from_chars(text, end, result);
-  (void)rest;
-  if (error == std::errc::result_out_of_range) return HUGE_VAL;
+  if (!charsToDouble(text, text + std::strlen(text), &result)) return HUGE_VAL;
   return result;
 }
 

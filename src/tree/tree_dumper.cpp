@@ -1,11 +1,11 @@
 #include "tree/tree_dumper.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "platform/number_chars.h"
 #include "tree/intermediate.h"
 
 namespace esslc {
@@ -50,16 +50,9 @@ const char* const kCutShortWarning = "tree dump cut short: the dump of this tree
 }  // namespace
 
 std::string formatDumpFloat(float value) {
-  // Big enough for the fixed form of the largest float (39 digits) and more.
-  char buffer[64];
-  std::to_chars_result result;
   double wide = value;
-  if (std::isfinite(wide) && std::floor(wide) == wide) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, wide, std::chars_format::fixed, 1);
-  } else {
-    result = std::to_chars(buffer, buffer + sizeof buffer, wide, std::chars_format::general, 8);
-  }
-  return std::string(buffer, result.ptr);
+  if (std::isfinite(wide) && std::floor(wide) == wide) return doubleChars(wide, FloatForm::Fixed, 1);
+  return doubleChars(wide, FloatForm::General, 8);
 }
 
 TreeDumper::TreeDumper(InfoText& info) : info_(info), startSize_(info.size()) {

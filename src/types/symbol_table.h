@@ -169,6 +169,9 @@ class SymbolLevel : public PoolObject {
   bool insert(Symbol* symbol);
   // Exact key; null when absent.
   Symbol* find(std::string_view key) const;
+  // Takes the symbol under key out of the scope without destroying it; null
+  // when absent.
+  Symbol* remove(std::string_view key);
   // Every overload of the function name gets the operator.
   void bindOperator(std::string_view name, Operator op);
   // Every overload of the function name belongs to the extension.
@@ -204,6 +207,8 @@ class SymbolTable {
   // in level 0; sameScope: the hit is in the top level. When nothing is found
   // both are set as if level 0 had been searched last.
   Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
+  // Takes the symbol under key out of the top level (see SymbolLevel::remove).
+  Symbol* removeFromTopLevel(std::string_view key);
 
   // Only float and int have default precisions; other types are ignored.
   void declareDefaultPrecision(BasicType type, Precision precision);
