@@ -38,9 +38,19 @@ bool arrayAllowed(ParseContext& context, SourceLocation bracketLine, const TypeS
   return true;
 }
 
-void declareArray(ParseContext& context, SourceLocation bracketLine, const PoolString& name, const TypeSpec& type) {
+Variable* declareArray(ParseContext& context, SourceLocation bracketLine, const PoolString& name, const TypeSpec& type) {
   Variable* variable = nullptr;
   if (context.declareArray(bracketLine, name, type, variable)) context.recover();
+  return variable;
+}
+
+// An array declared without a size: its declarator joins the tree as an array
+// whose count follows the constant indexes used on the variable.
+void declareUnsizedArray(ParseContext& context, SourceLocation bracketLine, const PoolString& name, const TypeSpec& type,
+                         SymbolNode* declarator) {
+  if (!arrayAllowed(context, bracketLine, type)) return;
+  Variable* variable = declareArray(context, bracketLine, name, asArray(type, 0));
+  if (variable && declarator && !variable->getDeclaratorType()) variable->setDeclaratorType(&declarator->getType());
 }
 
 void checkStructAndConst(ParseContext& context, SourceLocation idLine, const PoolString& name, TypeSpec& type) {
@@ -93,8 +103,10 @@ void nextUnsizedArrayDeclarator(ParseContext& context, SemanticValue& list, Sour
                                 const TokenValue& name, SourceLocation bracketLine) {
   if (rejectedAfterInvariant(context, list, idLine, *name.text)) return;
   TypeSpec& type = list.type;
+  SymbolNode* declarator = declaredSymbol(context, *name.text, asArray(type, 0), idLine);
+  list.node = context.treeBuilder.AppendToAggregate(list.node, declarator, idLine);
   checkStructAndConst(context, idLine, *name.text, type);
-  if (arrayAllowed(context, bracketLine, type)) declareArray(context, bracketLine, *name.text, asArray(type, 0));
+  declareUnsizedArray(context, bracketLine, *name.text, type, declarator);
 }
 
 void nextArrayDeclarator(ParseContext& context, SemanticValue& list, SourceLocation idLine, const TokenValue& name,
@@ -141,10 +153,11 @@ void singleDeclarator(ParseContext& context, SemanticValue& result, SourceLocati
 void singleUnsizedArrayDeclarator(ParseContext& context, SemanticValue& result, SourceLocation idLine,
                                   const TokenValue& name, SourceLocation bracketLine) {
   const TypeSpec& type = result.type;
-  result.node = context.treeBuilder.WrapInAggregate(declaredSymbol(context, *name.text, type, idLine), idLine);
+  SymbolNode* declarator = declaredSymbol(context, *name.text, asArray(type, 0), idLine);
+  result.node = context.treeBuilder.WrapInAggregate(declarator, idLine);
   TypeSpec checked = type;
   checkStructAndConst(context, idLine, *name.text, checked);
-  if (arrayAllowed(context, bracketLine, type)) declareArray(context, bracketLine, *name.text, asArray(type, 0));
+  declareUnsizedArray(context, bracketLine, *name.text, type, declarator);
 }
 
 void singleArrayDeclarator(ParseContext& context, SemanticValue& result, SourceLocation idLine,
