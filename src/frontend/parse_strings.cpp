@@ -14,8 +14,8 @@ namespace esslc {
 namespace {
 
 // Tears the preprocessor and the lexer down however the parse ends, an
-// exception from a heap container included: the preprocessor's state is
-// process-wide and the next parse must find it released.
+// exception from a heap container included: the preprocessor's state belongs
+// to the thread and the thread's next parse must find it released.
 class ParseResources {
  public:
   explicit ParseResources(ParseContext& context) : context_(context) {}
