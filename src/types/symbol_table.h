@@ -95,12 +95,18 @@ class Variable : public Symbol {
   // linked through Type::arrayInfoNext.
   Type* getArrayInfoHead() const { return arrayInfoHead_; }
   void setArrayInfoHead(Type* head) { arrayInfoHead_ = head; }
+  // The type of the declarator that declared this unsized array in the tree;
+  // its count grows with the variable's, so that the passes over the finished
+  // tree see the size the constant indexes imply.
+  Type* getDeclaratorType() const { return declaratorType_; }
+  void setDeclaratorType(Type* type) { declaratorType_ = type; }
 
  private:
   Type type_;
   bool declaresType_;
   ConstantUnion* constantValues_ = nullptr;
   Type* arrayInfoHead_ = nullptr;
+  Type* declaratorType_ = nullptr;
 };
 
 // A function parameter; name is null for an unnamed parameter of a
