@@ -277,6 +277,9 @@ void GlslWriter::writeSequence(AggregateNode* node) {
 
 void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
   defineStructureBefore(node->getType());
+  const TreeNodeList& signature = node->getChildren();
+  if (AggregateNode* parameters = !signature.empty() && signature[0] ? signature[0]->asAggregate() : nullptr)
+    defineParameterStructures(parameters->getChildren());
   const std::string_view name = functionNameOf(nameView(node->getName()));
   output_ << typeText(node->getType()) << " ";
   writeOwnName(name);
@@ -303,6 +306,7 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
 // Prototypes carry the plain function name already.
 void GlslWriter::writePrototype(AggregateNode* node) {
   defineStructureBefore(node->getType());
+  defineParameterStructures(node->getChildren());
   output_ << typeText(node->getType()) << " ";
   writeOwnName(nameView(node->getName()));
   output_ << "(";
