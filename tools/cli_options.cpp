@@ -19,6 +19,10 @@ const char* const kHelp =
     "\n"
     "Options:\n"
     "  -o                   print the object code (the desktop GLSL translation)\n"
+    "  --output glsl|glsl150|glsl330\n"
+    "                       the dialect of the object code, and print it: GLSL\n"
+    "                       1.10/1.20 for compatibility contexts (default), 1.50 or\n"
+    "                       3.30 core for core-profile contexts\n"
     "  -i                   append the intermediate tree to the info log\n"
     "  -u                   print the active attributes and uniforms: kind, name,\n"
     "                       GL type (such as GL_FLOAT_VEC4) and size, one per line\n"
@@ -118,6 +122,17 @@ int parseArguments(const std::vector<std::string>& args, Options& options) {
       options.compileOptions |= OPT_VALIDATE_LOOP_INDEXING;
     } else if (arg == "--json") {
       options.json = true;
+    } else if (isValueOption(arg, "--output")) {
+      if (!optionValue(args, i, "--output", &value)) return usageError("--output needs a value: glsl, glsl150 or glsl330");
+      options.compileOptions &= ~(OPT_OUTPUT_GLSL_150 | OPT_OUTPUT_GLSL_330);
+      if (value == "glsl150") {
+        options.compileOptions |= OPT_OUTPUT_GLSL_150;
+      } else if (value == "glsl330") {
+        options.compileOptions |= OPT_OUTPUT_GLSL_330;
+      } else if (value != "glsl") {
+        return usageError("unknown output '" + value + "' (use glsl, glsl150 or glsl330)");
+      }
+      options.compileOptions |= OPT_OBJECT_CODE;
     } else if (isValueOption(arg, "--diagnostics")) {
       if (!optionValue(args, i, "--diagnostics", &value)) return usageError("--diagnostics needs a value: log or gnu");
       if (value != "log" && value != "gnu") return usageError("unknown diagnostics form '" + value + "' (use log or gnu)");

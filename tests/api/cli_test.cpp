@@ -67,6 +67,8 @@ TEST(CliTest, UsageErrorsExitWithTwoAndSayWhy) {
       {"-", "esslc: cannot tell the shader kind of '-': name it .vert or .frag, or use --kind\n"},
       {"--diagnostics msvc a.frag", "esslc: unknown diagnostics form 'msvc' (use log or gnu)\n"},
       {"--diagnostics", "esslc: --diagnostics needs a value: log or gnu\n"},
+      {"--output glsl400 a.frag", "esslc: unknown output 'glsl400' (use glsl, glsl150 or glsl330)\n"},
+      {"--output", "esslc: --output needs a value: glsl, glsl150 or glsl330\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(c.arguments);
@@ -81,7 +83,7 @@ TEST(CliTest, HelpDocumentsEveryOption) {
   for (const char* word : {"Usage: esslc [options] FILE...", "-o ", "-i ", "-u ", "-l ", "--kind vert|frag",
                            "in place of the extension", "// FILE", "-h, --help", "--  ",
                            "--spec webgl|gles2", "--resource NAME=VALUE", "maxDrawBuffers", "--json", "--diagnostics log|gnu",
-                           "Exit status"}) {
+                           "--output glsl|glsl150|glsl330", "Exit status"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word << "\n" << run.output;
   }
 }
@@ -124,6 +126,20 @@ TEST(CliTest, CompiledFilePrintsItsResultsAndExitsWithZero) {
             "(gl_FragColor = texture2D(s, v));\n"
             "}\n"
             "uniform s GL_SAMPLER_2D 1\n");
+
+  // --output chooses the dialect and prints the object code; the last one
+  // given counts.
+  const ToolRun core = runTool("--output glsl150 --output glsl330 '" + shader + "'");
+  EXPECT_EQ(core.status, 0) << core.output;
+  EXPECT_EQ(core.output,
+            "#version 330 core\n"
+            "layout(location = 0) out vec4 esslc_FragColor;\n"
+            "uniform sampler2D s;\n"
+            "in vec2 v;\n"
+            "void main(){\n"
+            "(esslc_FragColor = texture(s, v));\n"
+            "}\n");
+  EXPECT_EQ(runTool("--output glsl150 --output glsl '" + shader + "'").output, run.output.substr(0, run.output.rfind("uniform s ")));
 
   // --kind wins over the extension, as the help says.
   const ToolRun forced = runTool("--kind vert '" + shader + "'");
