@@ -91,6 +91,15 @@ void GlslWriter::writeStructDefinition(const Type& type) {
   declaredStructs_.insert(type.getStructure());
 }
 
+// A structure declared in a parameter is known only to its function, yet
+// desktop drivers refuse a definition inside a parameter list: it is defined
+// on its own just before the function, as one of the return type is.
+void GlslWriter::defineParameterStructures(const TreeNodeList& parameters) {
+  for (TreeNode* node : parameters) {
+    if (SymbolNode* parameter = node ? node->asSymbol() : nullptr) defineStructureBefore(parameter->getType());
+  }
+}
+
 // Parameters spell out their qualifier: "in ", "out ", "inout " or "const ".
 void GlslWriter::writeFunctionParameters(const TreeNodeList& parameters) {
   bool first = true;

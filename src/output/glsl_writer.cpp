@@ -303,6 +303,9 @@ void GlslWriter::writeSequence(AggregateNode* node) {
 
 void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
   defineStructureBefore(node->getType());
+  const TreeNodeList& signature = node->getChildren();
+  if (AggregateNode* parameters = !signature.empty() && signature[0] ? signature[0]->asAggregate() : nullptr)
+    defineParameterStructures(parameters->getChildren());
   const std::string_view name = functionNameOf(nameView(node->getName()));
   output_ << typeName(node->getType()) << " ";
   writeOwnName(name);
@@ -329,6 +332,7 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
 // Prototypes carry the plain function name already.
 void GlslWriter::writePrototype(AggregateNode* node) {
   defineStructureBefore(node->getType());
+  defineParameterStructures(node->getChildren());
   output_ << typeName(node->getType()) << " ";
   writeOwnName(nameView(node->getName()));
   output_ << "(";

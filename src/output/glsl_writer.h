@@ -102,6 +102,7 @@ class GlslWriter : public TreeVisitor {
   // Whether type is a user structure not yet written out in full.
   bool needsDefinition(const Type& type) const;
   void defineStructureBefore(const Type& type);
+  void defineParameterStructures(const TreeNodeList& parameters);
   void writeFunctionParameters(const TreeNodeList& parameters);
   // Writes the constant of type held in cells, reading no cell at or past
   // end, and returns the position after the cells used. Nested structures

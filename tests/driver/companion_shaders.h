@@ -10,7 +10,8 @@ extern const char* const kTrivialFragmentShader;
 extern const char* const kTrivialCoreFragmentShader;
 
 // A vertex shader that declares every varying the translated fragment shader
-// declares (same lines, so the same invariance) and writes gl_Position, with
-// the fragment shader's version line. Reads core translations as well, whose
-// varyings are "in" declarations and become "out" ones.
+// declares (same lines and invariant statements, so the same invariance) and
+// writes gl_Position, with the fragment shader's version line. Reads core
+// translations as well, whose varyings are "in" declarations and become "out"
+// ones.
 std::string companionVertexShader(const std::string& fragmentObjectCode);
