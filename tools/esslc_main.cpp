@@ -7,11 +7,15 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cli_options.h"
 #include "esslc.h"
 #include "gl_type_names.h"
+#include "ordered_batch.h"
 #include "report/compile_results.h"
 #include "report/diagnostics.h"
 #include "report/json_text.h"
@@ -118,6 +122,42 @@ FileOutput compileFile(const std::string& path, const Options& options, bool wit
   return output;
 }
 
+// The one-line count of finished files on a terminal's standard error, for
+// batches long enough to want one. It is taken off the line before anything
+// else is written to standard error and drawn again afterwards.
+class Progress {
+ public:
+  static constexpr std::size_t kMinimumFiles = 10;
+
+  explicit Progress(std::size_t files) : files_(files), shown_(files >= kMinimumFiles && isatty(STDERR_FILENO) == 1) {}
+
+  void update(std::size_t done) {
+    done_ = done;
+    draw();
+  }
+  void hide() {
+    if (shown_ && drawn_) std::cerr << "\r\033[K" << std::flush;
+    drawn_ = false;
+  }
+  void draw() {
+    if (!shown_ || done_ == files_) return hide();
+    std::cerr << "\resslc: " << done_ << "/" << files_ << " files" << std::flush;
+    drawn_ = true;
+  }
+
+ private:
+  std::size_t files_;
+  std::size_t done_ = 0;
+  bool shown_;
+  bool drawn_ = false;
+};
+
+unsigned threadCount(unsigned asked) {
+  if (asked != 0) return asked;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,17 +171,25 @@ int main(int argc, char** argv) {
     return kExitCompileFailed;
   }
   int status = kExitSuccess;
+  const std::size_t count = options.files.size();
+  Progress progress(count);
   if (options.json) std::cout << "{\"files\": [\n";
-  for (std::size_t i = 0; i < options.files.size(); ++i) {
-    const FileOutput output = compileFile(options.files[i], options, options.files.size() > 1);
-    if (options.json && i != 0) std::cout << ",\n";
-    std::cerr << output.err;
-    std::cerr.flush();
-    std::cout << output.out;
-    std::cout.flush();
-    std::cerr << output.failure;
-    if (output.status > status) status = output.status;
-  }
+  runOrdered<FileOutput>(
+      count, threadCount(options.jobs),
+      [&](std::size_t i) { return compileFile(options.files[i], options, count > 1); },
+      [&](std::size_t done) { progress.update(done); },
+      [&](std::size_t i, const FileOutput& output) {
+        progress.hide();
+        if (options.json && i != 0) std::cout << ",\n";
+        std::cerr << output.err;
+        std::cerr.flush();
+        std::cout << output.out;
+        std::cout.flush();
+        std::cerr << output.failure;
+        std::cerr.flush();
+        if (output.status > status) status = output.status;
+        progress.draw();
+      });
   if (options.json) std::cout << "\n]}\n";
   ShFinalize();
   return status;
