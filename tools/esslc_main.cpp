@@ -48,6 +48,16 @@ bool readSource(const std::string& file, std::string* text) {
   return !failed;
 }
 
+// strerror's text; strerror itself may share one buffer between threads.
+std::string errorText(int error) {
+  char buffer[256] = "unknown error";
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+  return strerror_r(error, buffer, sizeof buffer);
+#else
+  return strerror_r(error, buffer, sizeof buffer) == 0 ? buffer : "unknown error";
+#endif
+}
+
 std::string displayName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
 
 void appendVariables(std::string& out, const std::vector<esslc_report::ActiveVariable>& variables,
@@ -96,7 +106,7 @@ FileOutput compileFile(const std::string& path, const Options& options, bool wit
   std::string error;
   CompileResults results;
   if (!readSource(path, &source)) {
-    error = "cannot read '" + file + "': " + std::strerror(errno);
+    error = "cannot read '" + file + "': " + errorText(errno);
     output.status = kExitUsage;
   } else if (CompilerHandle handle = ShConstructCompiler(kind, options.spec, &options.resources)) {
     const char* strings[] = {source.c_str()};
@@ -152,10 +162,14 @@ class Progress {
   bool drawn_ = false;
 };
 
+// Each running compile holds its source and its compiler's memory: far more
+// threads than cores would only multiply that.
+constexpr unsigned kMaxThreads = 256;
+
 unsigned threadCount(unsigned asked) {
-  if (asked != 0) return asked;
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
+  const unsigned threads = asked != 0 ? asked : cores == 0 ? 1 : cores;
+  return threads < kMaxThreads ? threads : kMaxThreads;
 }
 
 }  // namespace
