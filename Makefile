@@ -2,6 +2,7 @@
 #   make examples        install what is missing, build, compile the examples
 #   make test            install what is missing, build, run every test
 #   make test-sanitize   the tests again under AddressSanitizer and UBSan
+#   make test-thread     the tests again under ThreadSanitizer
 #   make check-install   install into a temporary prefix and build the host example against it
 #   make fuzz            build the libFuzzer targets (clang) and run each for FUZZ_SECONDS
 #   make wasm            build the WebAssembly npm package into $(WASM_DIR)/npm (Emscripten)
@@ -9,6 +10,7 @@
 #                        and run its tests with Node against the native build
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 WASM_DIR ?= build-wasm
 FUZZ_SECONDS ?= 60
@@ -16,13 +18,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 SHADERS = $(sort $(wildcard examples/*.vert examples/*.frag))
 
 # Debian's Emscripten runs its JavaScript optimiser with Node, which needs the
 # system's acorn module.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all prerequisites configure build examples test test-sanitize check-install fuzz wasm wasm-test clean
+.PHONY: all prerequisites configure build examples test test-sanitize test-thread check-install fuzz wasm wasm-test clean
 
 all: build
 
@@ -49,6 +52,13 @@ test-sanitize: prerequisites
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DESSLC_SANITIZE=ON -DESSLC_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The driver test is left out: the GL driver's own threads are not
+# instrumented, so the sanitizer could not tell their races from esslc's.
+test-thread: prerequisites
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DESSLC_SANITIZE_THREAD=ON -DESSLC_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cd $(TSAN_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -E '^driver$$'
 
 check-install: build
 	bash tools/check-install.sh $(BUILD_DIR)
@@ -77,4 +87,4 @@ wasm-test: wasm build
 	bash wasm/run-tests.sh $(WASM_DIR)/npm $(BUILD_DIR)/tools/esslc
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WASM_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WASM_DIR)

@@ -27,6 +27,12 @@ uint32_t glVectorType(const Type& type, uint32_t scalar, uint32_t vec2, uint32_t
   }
 }
 
+// An array declared without a size has as many elements as its constant
+// indexes reach.
+int32_t elementCount(const Type& type) {
+  return type.getArraySize() > 0 ? type.getArraySize() : type.getMaxArraySize();
+}
+
 }  // namespace
 
 uint32_t glTypeOf(const Type& type) {
@@ -104,7 +110,7 @@ void VariableCollector::collectVariable(const Type& type, const std::string& nam
     expandStructFields(type, name, list);
     return;
   }
-  for (int32_t i = 0; i < type.getArraySize() && !truncated_; ++i) {
+  for (int32_t i = 0; i < elementCount(type) && !truncated_; ++i) {
     expandStructFields(type, name + "[" + std::to_string(i) + "]", list);
   }
 }
@@ -130,7 +136,7 @@ void VariableCollector::addVariableInfo(const Type& type, const std::string& nam
   info.type = glTypeOf(type);
   if (type.isArray()) {
     info.name = name + "[0]";
-    info.size = type.getArraySize();
+    info.size = elementCount(type);
   } else {
     info.name = name;
     info.size = 1;

@@ -70,6 +70,7 @@ bool ParseContext::noteArrayIndex(SymbolNode* symbolNode, Type* type, int32_t in
   if (update) {
     int32_t count = countThrough(index);
     if (!builtIn) raiseMaxArraySize(variable->getType(), count);
+    if (!builtIn && variable->getDeclaratorType()) raiseMaxArraySize(*variable->getDeclaratorType(), count);
     if (type) raiseMaxArraySize(*type, count);
   }
   return false;

@@ -23,6 +23,7 @@ void appendParameterSymbol(ParseContext& context, AggregateNode* list, int32_t i
 }  // namespace
 
 TreeNode* prototypeDeclaration(ParseContext& context, Function* function, SourceLocation line) {
+  context.parameterStructures.clear();
   AggregateNode* prototype = new AggregateNode();
   prototype->setType(function->getReturnType());
   prototype->setName(function->getName());
@@ -51,6 +52,8 @@ void functionPrototype(ParseContext& context, Function* function, SourceLocation
   // A repeated prototype, or the prototype before a definition, is already
   // there; that is not an error.
   context.symbolTable.insert(function);
+  context.inFunctionHeader = false;
+  for (Variable* structure : context.parameterStructures) context.symbolTable.removeFromTopLevel(structure->getName());
 }
 
 void firstParameter(Function* function, const Parameter& parameter) {
@@ -74,6 +77,8 @@ Function* functionHeader(ParseContext& context, const TypeSpec& returnType, Sour
     context.recover();
   }
   if (context.checkStructQualifier(line, returnType)) context.recover();
+  context.inFunctionHeader = true;
+  context.parameterStructures.clear();
   return new Function(*name.text, Type(returnType), EOpNull);
 }
 
@@ -136,6 +141,14 @@ void beginFunctionDefinition(ParseContext& context, SemanticValue& prototype, So
   context.symbolTable.pushLevel();
   context.currentReturnType = &previous->getReturnType();
   context.valueReturned = false;
+
+  for (Variable* structure : context.parameterStructures) {
+    if (!context.symbolTable.insert(structure)) {
+      context.error(line, "redefinition", structure->getName().c_str(), "struct");
+      context.recover();
+    }
+  }
+  context.parameterStructures.clear();
 
   AggregateNode* parameters = new AggregateNode();
   for (std::size_t i = 0; i < function->getParameterCount(); ++i) {

@@ -55,7 +55,7 @@ TypeSpec unqualifiedType(ParseContext& context, TypeSpec type) {
 
 TypeSpec qualifiedType(ParseContext& context, Qualifier qualifier, TypeSpec type) {
   rejectArrayType(context, type);
-  bool vertexInputOrVarying = qualifier == EQualAttribute || qualifier == EQualVaryingIn || qualifier == EQualVaryingOut;
+  bool vertexInputOrVarying = qualifier == EQualAttribute || isVarying(qualifier);
   if (vertexInputOrVarying && (type.basicType == EBasicBool || type.basicType == EBasicInt)) {
     context.error(type.line, "cannot be bool or int", qualifierText(qualifier), "");
     context.recover();
@@ -75,7 +75,8 @@ TypeSpec attributeQualifier(ParseContext& context, SourceLocation line) {
 
 TypeSpec varyingQualifier(ParseContext& context, SourceLocation line) {
   checkGlobal(context, line, "varying");
-  return qualifierOnly(context.shaderKind == GL_VERTEX_SHADER ? EQualVaryingOut : EQualVaryingIn, line);
+  if (context.shaderKind != GL_VERTEX_SHADER) return qualifierOnly(EQualVaryingIn, line);
+  return qualifierOnly(context.invariantAll ? EQualInvariantVaryingOut : EQualVaryingOut, line);
 }
 
 TypeSpec invariantVaryingQualifier(ParseContext& context, SourceLocation line) {
@@ -133,6 +134,9 @@ TypeSpec typeNameSpecifier(ParseContext& context, SourceLocation line, const Tok
 // types (sizes, copies, comparisons) walk the nesting recursively. Real
 // shaders nest a few levels.
 constexpr int32_t kMaxStructureNesting = 64;
+// WebGL allows four levels: a structure whose member is a structure whose
+// member is a structure whose member is a structure of basic types.
+constexpr int32_t kMaxWebGLStructureNesting = 4;
 
 // Records the depth of the structure with these fields from the depths of
 // the structures made before it; reports and stops the parse past the limit.
@@ -145,12 +149,28 @@ void checkStructureNesting(ParseContext& context, SourceLocation line, const Typ
     depth = std::max(depth, (found != context.structureDepths.end() ? found->second : 1) + 1);
   }
   context.structureDepths[fields] = depth;
+  if (context.spec == SPEC_WEBGL && depth > kMaxWebGLStructureNesting && depth <= kMaxStructureNesting) {
+    static const std::string webglReason =
+        "structures nest too deeply (limit is " + std::to_string(kMaxWebGLStructureNesting) + " levels)";
+    context.error(line, webglReason.c_str(), "struct", "");
+    context.recover();
+  }
   if (depth <= kMaxStructureNesting || context.parseStopped) return;
   static const std::string reason =
       "too many nested structures (limit is " + std::to_string(kMaxStructureNesting) + ")";
   context.error(line, reason.c_str(), "struct", "");
   context.recover();
   context.parseStopped = true;
+}
+
+// A structure is defined at the level of a declaration, never inside the
+// member list of another: struct A { struct B { float x; } b; } is an error.
+// Definitions inside an embedded one are not reported again, so a deep
+// nesting costs one error, not one per level.
+void beginStructure(ParseContext& context, SourceLocation structLine) {
+  if (++context.openStructures != 2) return;
+  context.error(structLine, "embedded structure definitions are not allowed", "struct", "");
+  context.recover();
 }
 
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
@@ -162,12 +182,16 @@ TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, Source
   if (!context.symbolTable.insert(typeName)) {
     context.error(nameLine, "redefinition", name.text->c_str(), "struct");
     context.recover();
+  } else if (context.inFunctionHeader) {
+    context.parameterStructures.push_back(typeName);
   }
+  context.openStructures = std::max(context.openStructures - 1, 0);
   return structureSpecifier(structure, structLine);
 }
 
 TypeSpec anonymousStructure(ParseContext& context, SourceLocation structLine, TypeList* fields) {
   checkStructureNesting(context, structLine, fields);
+  context.openStructures = std::max(context.openStructures - 1, 0);
   return structureSpecifier(new Type(fields, ""), structLine);
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "esslc.h"
 #include "frontend/extension_behavior.h"
@@ -181,6 +182,16 @@ class ParseContext : public PreprocessorServices {
   // (see checkStructureNesting).
   PoolMap<const TypeList*, int32_t> structureDepths;
 
+  // Structures declared in the parameter list being read. They are visible
+  // to the later parameters, and then only inside the function's body: the
+  // prototype takes them out of the global scope and the definition puts
+  // them into its own.
+  bool inFunctionHeader = false;
+  std::vector<Variable*> parameterStructures;
+  // Structure member lists open around the current token (see
+  // beginStructure).
+  int32_t openStructures = 0;
+
   // Which fragment outputs the shader writes (see checkFragmentOutputWrite).
   bool fragColorWritten = false;
   bool fragDataWritten = false;
@@ -207,6 +218,9 @@ class ParseContext : public PreprocessorServices {
   bool optimize = true;
   bool debug = false;
   PragmaTable pragmaTable;
+  // "#pragma STDGL invariant(all)" in a vertex shader: every varying declared
+  // after it is invariant, and so are gl_Position and gl_PointSize.
+  bool invariantAll = false;
 
  private:
   bool initializeConstant(SourceLocation line, Variable& variable, TypedNode* initializer);

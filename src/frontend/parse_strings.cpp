@@ -14,8 +14,8 @@ namespace esslc {
 namespace {
 
 // Tears the preprocessor and the lexer down however the parse ends, an
-// exception from a heap container included: the preprocessor's state is
-// process-wide and the next parse must find it released.
+// exception from a heap container included: the preprocessor's state belongs
+// to the thread and the thread's next parse must find it released.
 class ParseResources {
  public:
   explicit ParseResources(ParseContext& context) : context_(context) {}
@@ -61,6 +61,7 @@ int parseStrings(int count, const char* const strings[], const int lengths[], Pa
   StartStrings(count, strings, lengths, &context);
 
   int parseResult = parse(context);
+  if (parseResult == 0 && context.invariantAll) declareInvariantBuiltIns(context);
   return parseResult == 0 && context.errorCount == 0 ? 0 : 1;
 }
 

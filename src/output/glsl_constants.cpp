@@ -33,7 +33,7 @@ const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const Cons
 }
 
 void GlslWriter::openStructureConstant(const Type& type) {
-  output_ << type.getTypeName() << "(";
+  output_ << typeText(type) << "(";
   structureStack_.push_back(StructureCursor{type.getStructure(), 0});
 }
 

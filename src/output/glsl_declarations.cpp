@@ -1,5 +1,6 @@
 // Declarations: qualifiers, types and the one full definition of each
 // structure type, and the parameter lists of functions.
+#include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
 #include "output/glsl_writer.h"
 
@@ -17,39 +18,68 @@ bool isBuiltInStruct(const Type& type) {
 
 }  // namespace
 
+bool GlslWriter::needsDefinition(const Type& type) const {
+  return type.getBasicType() == EBasicStruct && !isBuiltInStruct(type) &&
+         declaredStructs_.count(type.getStructure()) == 0;
+}
+
 void GlslWriter::writeVariableType(const Type& type) {
   if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
-  if (type.getBasicType() == EBasicStruct && !isBuiltInStruct(type) &&
-      declaredStructs_.count(type.getStructure()) == 0) {
+  if (needsDefinition(type)) {
     writeStructDefinition(type);
     return;
   }
   output_ << typeText(type);
 }
 
+// A structure declared in a function's return type has no variable before the
+// function to carry its definition; it gets a declaration of its own there.
+void GlslWriter::defineStructureBefore(const Type& type) {
+  if (!needsDefinition(type)) return;
+  writeStructDefinition(type);
+  output_ << ";\n";
+}
+
 // Written inside the first variable declaration of the type met in tree
 // order, or inside the definition of the first structure that has a field of
 // it; later declarations, parameters, constructors and fields only name it.
 void GlslWriter::writeStructDefinition(const Type& type) {
-  output_ << "struct " << type.getTypeName() << "{\n";
+  output_ << "struct " << typeText(type) << "{\n";
+  // The host reaches the fields of a structure an attribute or uniform holds
+  // by their names.
+  const bool bound = survey_.isBound(type.getStructure());
   if (const TypeList* fields = type.getStructure()) {
     for (const TypeLine& field : *fields) {
       if (!field.type) continue;
       // A structure first met as a field type is defined right there: the
       // fields of a structure may declare one, and nothing else would.
-      if (field.type->getBasicType() == EBasicStruct && !isBuiltInStruct(*field.type) &&
-          declaredStructs_.count(field.type->getStructure()) == 0) {
+      if (needsDefinition(*field.type)) {
         writeStructDefinition(*field.type);
       } else {
         output_ << typeText(*field.type);
       }
-      output_ << " " << field.type->getFieldName();
+      output_ << " ";
+      if (bound) {
+        output_ << field.type->getFieldName();
+      } else {
+        const PoolString& name = field.type->getFieldName();
+        writeOwnName(std::string_view(name.data(), name.size()));
+      }
       if (field.type->isArray()) output_ << arraySizeText(*field.type);
       output_ << ";\n";
     }
   }
   output_ << "}";
   declaredStructs_.insert(type.getStructure());
+}
+
+// A structure declared in a parameter is known only to its function, yet
+// desktop drivers refuse a definition inside a parameter list: it is defined
+// on its own just before the function, as one of the return type is.
+void GlslWriter::defineParameterStructures(const TreeNodeList& parameters) {
+  for (TreeNode* node : parameters) {
+    if (SymbolNode* parameter = node ? node->asSymbol() : nullptr) defineStructureBefore(parameter->getType());
+  }
 }
 
 // Parameters spell out their qualifier: "in ", "out ", "inout " or "const ".
@@ -63,7 +93,10 @@ void GlslWriter::writeFunctionParameters(const TreeNodeList& parameters) {
     first = false;
     if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
     output_ << typeText(type);
-    if (!parameter->getName().empty()) output_ << " " << parameter->getName();
+    if (!parameter->getName().empty()) {
+      output_ << " ";
+      writeOwnName(std::string_view(parameter->getName().data(), parameter->getName().size()));
+    }
     if (type.isArray()) output_ << arraySizeText(type);
   }
 }

@@ -1,5 +1,6 @@
 #include "output/glsl_type_text.h"
 
+#include "output/desktop_names.h"
 #include "types/type.h"
 
 namespace esslc {
@@ -24,11 +25,17 @@ const char* vectorStem(BasicType type) {
 std::string typeText(const Type& type) {
   if (type.isMatrix()) return "mat" + std::to_string(type.getNominalSize());
   if (type.isVector()) return vectorStem(type.getBasicType()) + std::to_string(type.getNominalSize());
-  if (type.getBasicType() == EBasicStruct) return std::string(type.getTypeName().data(), type.getTypeName().size());
+  if (type.getBasicType() == EBasicStruct) return desktopName(std::string_view(type.getTypeName().data(), type.getTypeName().size()));
   return basicTypeText(type.getBasicType());
 }
 
-std::string arraySizeText(const Type& type) { return "[" + std::to_string(type.getArraySize()) + "]"; }
+// An array declared without a size is as large as its constant indexes
+// reach; one never indexed by a constant keeps the empty brackets, which
+// desktop GLSL sizes the same way.
+std::string arraySizeText(const Type& type) {
+  const int size = type.getArraySize() > 0 ? type.getArraySize() : type.getMaxArraySize();
+  return size > 0 ? "[" + std::to_string(size) + "]" : "[]";
+}
 
 std::string_view functionNameOf(std::string_view name) { return name.substr(0, name.find('(')); }
 

@@ -8,9 +8,10 @@ namespace esslc {
 
 class Type;
 
-// "mat3", "ivec2", "float", a structure's name; never precision or array.
+// "mat3", "ivec2", "float", a structure's name (through desktopName); never
+// precision or array.
 std::string typeText(const Type& type);
-// "[" arraySize "]".
+// "[" arraySize "]"; an unsized array by the constant indexes it is used with.
 std::string arraySizeText(const Type& type);
 // The part of a decorated function name before its "(": "texture2D" from
 // "texture2D(s21;vf2;"; the whole name when it has none.

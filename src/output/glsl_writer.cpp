@@ -1,11 +1,25 @@
 #include "output/glsl_writer.h"
 
+#include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
 #include "output/operator_output.h"
 
 namespace esslc {
 
-GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes) : output_(output), maxBytes_(maxBytes) {
+namespace {
+
+constexpr const char* kDefaultPosition = "(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n";
+
+bool keepsName(const Type& type) {
+  return type.getQualifier() == EQualAttribute || type.getQualifier() == EQualUniform;
+}
+
+std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
+
+}  // namespace
+
+GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey, bool definePosition)
+    : output_(output), maxBytes_(maxBytes), survey_(survey), definePosition_(definePosition) {
   preVisit = true;
   inVisit = true;
   postVisit = true;
@@ -28,10 +42,19 @@ void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* 
   }
 }
 
-// Symbols keep their source names; only in a declarator does an array show
-// its size.
+void GlslWriter::writeOwnName(std::string_view name) {
+  output_ << name;
+  if (takesRenameSuffix(name)) output_ << kRenameSuffix;
+}
+
+// Attributes and uniforms keep their source names, the host binds them; only
+// in a declarator does an array show its size.
 void GlslWriter::visitSymbol(SymbolNode* node) {
-  output_ << node->getName();
+  if (keepsName(node->getType())) {
+    output_ << node->getName();
+  } else {
+    writeOwnName(nameView(node->getName()));
+  }
   if (declaring_ && node->getType().isArray()) output_ << arraySizeText(node->getType());
 }
 
@@ -54,7 +77,15 @@ bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
       // The right operand is the field number; the field's name is on the
       // node's own type.
       if (phase != VisitIn) return true;
-      output_ << "." << node->getType().getFieldName();
+      output_ << ".";
+      {
+        TypedNode* base = node->getLeft() ? node->getLeft()->asTyped() : nullptr;
+        if (base && survey_.isBound(base->getType().getStructure())) {
+          output_ << node->getType().getFieldName();
+        } else {
+          writeOwnName(nameView(node->getType().getFieldName()));
+        }
+      }
       return false;
     case EOpVectorSwizzle:
       if (phase != VisitIn) return true;
@@ -86,7 +117,11 @@ bool GlslWriter::visitUnary(VisitPhase phase, UnaryNode* node) {
   Operator op = node->getOp();
   if (isConversion(op)) {
     TypedNode* operand = node->getOperand() ? node->getOperand()->asTyped() : nullptr;
-    const char* constructor = operand ? conversionOutput(op, operand->getType().getNominalSize()) : "";
+    // A matrix is converted only as a constructor argument, and the desktop
+    // constructor converts it itself, taking its components in column order;
+    // a vector conversion around it would keep only a column's worth.
+    const bool convertible = operand && !operand->getType().isMatrix();
+    const char* constructor = convertible ? conversionOutput(op, operand->getType().getNominalSize()) : "";
     // An operand size outside 1 to 4 gets no constructor and so no ")".
     writeTriplet(phase, constructor, "", *constructor ? ")" : "");
     return true;
@@ -202,14 +237,15 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
       // A call is named by the callee's decorated name; its parameter part
       // is cut away.
       if (phase == VisitPre) {
-        output_ << functionNameOf(std::string_view(node->getName().data(), node->getName().size())) << "(";
+        writeOwnName(functionNameOf(nameView(node->getName())));
+        output_ << "(";
       } else {
         writeTriplet(phase, "", ", ", ")");
       }
       return true;
     case EOpConstructStructure:
       if (phase == VisitPre) {
-        output_ << node->getType().getTypeName() << "(";
+        output_ << typeText(node->getType()) << "(";
       } else {
         writeTriplet(phase, "", ", ", ")");
       }
@@ -240,20 +276,40 @@ void GlslWriter::writeSequence(AggregateNode* node) {
 }
 
 void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
-  output_ << typeText(node->getType()) << " "
-          << functionNameOf(std::string_view(node->getName().data(), node->getName().size()));
+  defineStructureBefore(node->getType());
+  const TreeNodeList& signature = node->getChildren();
+  if (AggregateNode* parameters = !signature.empty() && signature[0] ? signature[0]->asAggregate() : nullptr)
+    defineParameterStructures(parameters->getChildren());
+  const std::string_view name = functionNameOf(nameView(node->getName()));
+  output_ << typeText(node->getType()) << " ";
+  writeOwnName(name);
   const TreeNodeList& children = node->getChildren();
   std::size_t mark = beginPieces();
   pushStep(Step::RaiseDepth);
   if (!children.empty()) pushNode(children[0]);
-  pushBlock(children.size() > 1 ? children[1] : nullptr);
+  TreeNode* body = children.size() > 1 ? children[1] : nullptr;
+  if (definePosition_ && name == "main") {
+    // The desktop linker refuses a vertex shader that never assigns
+    // gl_Position, where ES leaves it undefined; the body follows as a block
+    // of its own, so it may still assign it.
+    pushText("{\n");
+    pushText(kDefaultPosition);
+    pushBlock(body);
+    pushText("}\n");
+  } else {
+    pushBlock(body);
+  }
   pushStep(Step::LowerDepth);
   endPieces(mark);
 }
 
 // Prototypes carry the plain function name already.
 void GlslWriter::writePrototype(AggregateNode* node) {
-  output_ << typeText(node->getType()) << " " << node->getName() << "(";
+  defineStructureBefore(node->getType());
+  defineParameterStructures(node->getChildren());
+  output_ << typeText(node->getType()) << " ";
+  writeOwnName(nameView(node->getName()));
+  output_ << "(";
   writeFunctionParameters(node->getChildren());
   output_ << ")";
 }

@@ -1,7 +1,8 @@
 // Writes a tree as desktop GLSL: declarations, function definitions and
 // statements in tree order, each operator expression in parentheses, each
 // user structure type written out in full at the first variable declared
-// with it (the built-in ones are only named).
+// with it (the built-in ones are only named), and every name the host does
+// not bind written through desktopName.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "output/translation_survey.h"
 #include "tree/intermediate.h"
 
 namespace esslc {
@@ -16,7 +18,9 @@ namespace esslc {
 class GlslWriter : public TreeVisitor {
  public:
   // maxBytes: the most text write may append (see kMaxObjectCodeBytes).
-  GlslWriter(InfoText& output, std::size_t maxBytes);
+  // survey: what the tree holds, surveyed before. definePosition: main starts
+  // by giving gl_Position a value (a vertex shader that never assigns it).
+  GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey, bool definePosition);
 
   // Appends the GLSL text of root to the output. False when the text grew
   // past the size limit; the writer then stopped at once, leaving the text
@@ -91,6 +95,10 @@ class GlslWriter : public TreeVisitor {
   void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
   void writeVariableType(const Type& type);
   void writeStructDefinition(const Type& type);
+  // Whether type is a user structure not yet written out in full.
+  bool needsDefinition(const Type& type) const;
+  void defineStructureBefore(const Type& type);
+  void defineParameterStructures(const TreeNodeList& parameters);
   void writeFunctionParameters(const TreeNodeList& parameters);
   // Writes the constant of type held in cells, reading no cell at or past
   // end, and returns the position after the cells used. Nested structures
@@ -100,9 +108,13 @@ class GlslWriter : public TreeVisitor {
   const ConstantUnion* writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
   void openStructureConstant(const Type& type);
   void writeFloat(float value);
+  // A name the host never binds, as the translation spells it.
+  void writeOwnName(std::string_view name);
 
   InfoText& output_;
   std::size_t maxBytes_;
+  const TranslationSurvey& survey_;
+  bool definePosition_;
   // Set while the declarators of a declaration are written, so that array
   // symbols print their size.
   bool declaring_ = false;

@@ -3,19 +3,23 @@
 #include <string>
 
 #include "output/glsl_writer.h"
+#include "output/translation_survey.h"
 #include "output/version_detector.h"
 #include "runtime/info_sink.h"
 #include "tree/intermediate.h"
 
 namespace esslc {
 
-bool translateToGlsl(TreeNode* root, InfoSink& sink, std::size_t maxBytes) {
+bool translateToGlsl(TreeNode* root, InfoSink& sink, ShaderStage stage, std::size_t maxBytes) {
   if (!root) return true;
   VersionDetector detector;
   root->traverse(&detector);
+  TranslationSurvey survey;
+  survey.survey(root);
+  survey.reportKeptReservedNames(sink.info);
   // 1.10 is what a desktop compiler assumes without a version line.
   if (detector.version() > VersionDetector::kDefaultVersion) sink.obj << "#version " << detector.version() << "\n";
-  GlslWriter writer(sink.obj, maxBytes);
+  GlslWriter writer(sink.obj, maxBytes, survey, stage == ShaderStage::Vertex && !survey.assignsPosition());
   if (writer.write(root)) {
     // A shader of a single declaration or prototype is that node itself, with
     // no statement list around it to end it; desktop compilers need the ";".

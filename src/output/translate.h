@@ -3,8 +3,10 @@
 //
 // This subsystem owns the choice of version line (VersionDetector) and the
 // text of every node (GlslWriter). It leaves everything about meaning to the
-// front end: the writer prints the tree as it is, renames nothing, reorders
-// nothing and drops precision, which desktop GLSL 1.10 does not know.
+// front end: the writer prints the tree as it is, reorders nothing and drops
+// precision, which desktop GLSL 1.10 does not know. It renames only what a
+// desktop compiler would refuse (desktop_names.h) and never what the host
+// binds.
 //
 // The decision a newcomer would question: every operator expression is
 // wrapped in parentheses, so (a + (b * c)) rather than a + b * c. Printing
@@ -27,10 +29,14 @@ constexpr std::size_t kMaxObjectCodeBytes = 8u << 20;
 class TreeNode;
 struct InfoSink;
 
+enum class ShaderStage { Vertex, Fragment };
+
 // Appends the translation of root to sink.obj: "#version 120\n" first when
-// the shader needs 1.20, then the shader. A null root appends nothing.
-// Returns false, with an error in sink.info and sink.obj emptied, when the
-// translation outgrew maxBytes: the compile has then failed.
-bool translateToGlsl(TreeNode* root, InfoSink& sink, std::size_t maxBytes = kMaxObjectCodeBytes);
+// the shader needs 1.20, then the shader; a warning to sink.info for each
+// attribute or uniform name kept although desktop GLSL reserves it. A null
+// root appends nothing. Returns false, with an error in sink.info and
+// sink.obj emptied, when the translation outgrew maxBytes: the compile has
+// then failed.
+bool translateToGlsl(TreeNode* root, InfoSink& sink, ShaderStage stage, std::size_t maxBytes = kMaxObjectCodeBytes);
 
 }  // namespace esslc

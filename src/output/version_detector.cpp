@@ -4,7 +4,7 @@ namespace esslc {
 
 namespace {
 
-constexpr int32_t kVersionWithPointCoordInvariantAndMatrixCasts = 120;
+constexpr int32_t kVersion120 = 120;
 
 bool isMatrixConstructor(Operator op) { return op == EOpConstructMat2 || op == EOpConstructMat3 || op == EOpConstructMat4; }
 
@@ -25,6 +25,13 @@ bool buildsMatrixFromMatrix(AggregateNode* constructor) {
   return argument && argument->getType().isMatrix();
 }
 
+// Desktop 1.10 refuses arrays as out and inout parameters; every use of such
+// a parameter carries the qualifier too, and the parameter list itself is a
+// list of symbols, so prototypes count as much as definitions.
+bool isArrayOutParameter(const Type& type) {
+  return type.isArray() && (type.getQualifier() == EQualOut || type.getQualifier() == EQualInOut);
+}
+
 }  // namespace
 
 VersionDetector::VersionDetector() {
@@ -39,13 +46,14 @@ void VersionDetector::raiseVersion(int32_t version) {
 }
 
 void VersionDetector::visitSymbol(SymbolNode* node) {
-  if (node->getName() == "gl_PointCoord") raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
+  if (node->getName() == "gl_PointCoord" || isArrayOutParameter(node->getType())) raiseVersion(kVersion120);
 }
 
 bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {
   Operator op = node->getOp();
-  if (op == EOpDeclaration && declaresInvariantVaryings(node)) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
-  if (isMatrixConstructor(op) && buildsMatrixFromMatrix(node)) raiseVersion(kVersionWithPointCoordInvariantAndMatrixCasts);
+  if (op == EOpDeclaration && declaresInvariantVaryings(node)) raiseVersion(kVersion120);
+  if (op == EOpInvariantDeclaration) raiseVersion(kVersion120);
+  if (isMatrixConstructor(op) && buildsMatrixFromMatrix(node)) raiseVersion(kVersion120);
   return true;
 }
 

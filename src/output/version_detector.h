@@ -1,6 +1,6 @@
 // Decides which desktop GLSL version a tree needs: 110 unless it reads
-// gl_PointCoord, declares invariant varyings or builds a matrix from a
-// matrix, which need 120.
+// gl_PointCoord, declares invariant varyings, builds a matrix from a matrix
+// or has an array as an out or inout parameter, which need 120.
 #pragma once
 
 #include <cstdint>

@@ -12,8 +12,8 @@
 
 namespace esslc {
 
-AtomTable atable;
-bool atomCollisionDiagnostics = false;
+thread_local AtomTable atable;
+thread_local bool atomCollisionDiagnostics = false;
 
 namespace {
 

@@ -28,8 +28,8 @@ struct AtomTable {
   int atomCapacity;
 };
 
-// The one table of the running parse.
-extern AtomTable atable;
+// The one table of the thread's running parse.
+extern thread_local AtomTable atable;
 
 // hashSize 0 or less means the default size. False when memory runs out.
 bool InitAtoms(AtomTable* table, int hashSize);
@@ -47,8 +47,9 @@ int ReversedAtom(const AtomTable* table, int atom);
 // The bit reversal that orders the macro table (0 for 0).
 int ReverseAtomBits(int atom);
 
-// When set, a failed hash lookup is reported before the table is rebuilt.
-// Nothing in the library sets it; it is a diagnostic switch for embedders.
-extern bool atomCollisionDiagnostics;
+// When set on a thread, a failed hash lookup of that thread's parses is
+// reported before the table is rebuilt. Nothing in the library sets it; it is
+// a diagnostic switch for tests.
+extern thread_local bool atomCollisionDiagnostics;
 
 }  // namespace esslc

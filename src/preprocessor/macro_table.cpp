@@ -8,7 +8,8 @@ namespace esslc {
 
 namespace {
 
-MacroScope* scopeList = nullptr;
+// The scopes of the thread's running parse.
+thread_local MacroScope* scopeList = nullptr;
 
 void RemoveScope(void* argument) {
   auto* scope = static_cast<MacroScope*>(argument);

@@ -4,12 +4,12 @@
 // location itself to the front end, which it reaches only through
 // PreprocessorServices (preprocessor/preprocessor_services.h).
 //
-// A newcomer will ask why this is plain functions over process-wide state
+// A newcomer will ask why this is plain functions over thread-private state
 // rather than an object: the state is rebuilt by SetUpPreprocessor for every
 // parse and released by TearDownPreprocessor at its end, so nothing of it
-// outlives a parse, and at most one parse runs in a process at any moment (the
-// host guarantees it). The preprocessor allocates on the heap and in its own
-// region allocator, never in the compile's pool.
+// outlives a parse, and a thread runs at most one parse at any moment. Parses
+// on different threads share nothing. The preprocessor allocates on the heap
+// and in its own region allocator, never in the compile's pool.
 //
 // One parse, in this order:
 //   SetUpPreprocessor();                       // false: fail without parsing

@@ -8,7 +8,7 @@
 
 namespace esslc {
 
-PreprocessorState* cpp = nullptr;
+thread_local PreprocessorState* cpp = nullptr;
 
 namespace {
 

@@ -56,9 +56,9 @@ struct PreprocessorState {
   MacroScope* macros;
 };
 
-// The state of the running parse; null outside SetUpPreprocessor ..
+// The state of the thread's running parse; null outside SetUpPreprocessor ..
 // TearDownPreprocessor.
-extern PreprocessorState* cpp;
+extern thread_local PreprocessorState* cpp;
 
 // Reports go to the registered services; before StartStrings they are lost.
 void ReportError(const char* text);

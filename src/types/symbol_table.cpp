@@ -111,6 +111,14 @@ Symbol* SymbolLevel::find(std::string_view key) const {
   return found == symbols_.end() ? nullptr : found->second;
 }
 
+Symbol* SymbolLevel::remove(std::string_view key) {
+  auto found = symbols_.find(key);
+  if (found == symbols_.end()) return nullptr;
+  Symbol* symbol = found->second;
+  symbols_.erase(found);
+  return symbol;
+}
+
 template <class Visit>
 void SymbolLevel::forEachOverload(std::string_view name, Visit visit) {
   // Keys of the overloads are name + "(" + parameters: one contiguous run.
@@ -162,6 +170,10 @@ bool SymbolTable::insert(Symbol* symbol) {
   symbol->setUniqueId(nextUniqueId());
   if (levels_.empty()) return false;
   return levels_.back()->insert(symbol);
+}
+
+Symbol* SymbolTable::removeFromTopLevel(std::string_view key) {
+  return levels_.empty() ? nullptr : levels_.back()->remove(key);
 }
 
 Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {

@@ -91,12 +91,18 @@ class Variable : public Symbol {
   // linked through Type::arrayInfoNext.
   Type* getArrayInfoHead() const { return arrayInfoHead_; }
   void setArrayInfoHead(Type* head) { arrayInfoHead_ = head; }
+  // The type of the declarator that declared this unsized array in the tree;
+  // its count grows with the variable's, so that the passes over the finished
+  // tree see the size the constant indexes imply.
+  Type* getDeclaratorType() const { return declaratorType_; }
+  void setDeclaratorType(Type* type) { declaratorType_ = type; }
 
  private:
   Type type_;
   bool declaresType_;
   ConstantUnion* constantValues_ = nullptr;
   Type* arrayInfoHead_ = nullptr;
+  Type* declaratorType_ = nullptr;
 };
 
 // A function parameter; name is null for an unnamed parameter of a
@@ -169,6 +175,9 @@ class SymbolLevel : public PoolObject {
   bool insert(Symbol* symbol);
   // Exact key; null when absent.
   Symbol* find(std::string_view key) const;
+  // Takes the symbol under key out of the scope without destroying it; null
+  // when absent.
+  Symbol* remove(std::string_view key);
   // Every overload of the function name gets the operator.
   void bindOperator(std::string_view name, Operator op);
   // Every overload of the function name belongs to the extension.
@@ -204,6 +213,8 @@ class SymbolTable {
   // in level 0; sameScope: the hit is in the top level. When nothing is found
   // both are set as if level 0 had been searched last.
   Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
+  // Takes the symbol under key out of the top level (see SymbolLevel::remove).
+  Symbol* removeFromTopLevel(std::string_view key);
 
   // Only float and int have default precisions; other types are ignored.
   void declareDefaultPrecision(BasicType type, Precision precision);

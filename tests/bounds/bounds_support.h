@@ -28,10 +28,10 @@ constexpr std::size_t kMaxResultBytes = 64u << 20;
 constexpr int kAllOptions =
     OPT_VALIDATE_LOOP_INDEXING | OPT_INTERMEDIATE_TREE | OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;

@@ -39,6 +39,21 @@ std::string zeroWrites(const std::string& declaration) {
   return writes;
 }
 
+// "invariant a, gl_FragCoord;" in the fragment shader: the same statement for
+// its varyings, which must match in invariance; the fragment built-ins have
+// no place in a vertex shader. Empty when only built-ins are named.
+std::string invariantVaryings(const std::string& statement) {
+  std::string names;
+  std::istringstream list(statement.substr(std::string("invariant ").size()));
+  for (std::string name; std::getline(list, name, ',');) {
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(" ;") + 1);
+    if (startsWith(name, "gl_")) continue;
+    names += (names.empty() ? "" : ", ") + name;
+  }
+  return names.empty() ? "" : "invariant " + names + ";\n";
+}
+
 }  // namespace
 
 std::string companionVertexShader(const std::string& fragmentObjectCode) {
@@ -52,6 +67,8 @@ std::string companionVertexShader(const std::string& fragmentObjectCode) {
     if (startsWith(line, "varying ") || startsWith(line, "invariant varying ")) {
       varyings += line + "\n";
       writes += zeroWrites(line);
+    } else if (startsWith(line, "invariant ")) {
+      varyings += invariantVaryings(line);
     }
   }
   return versionLine + varyings + "void main(){\n(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n" + writes + "}\n";

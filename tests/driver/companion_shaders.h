@@ -8,6 +8,6 @@
 extern const char* const kTrivialFragmentShader;
 
 // A vertex shader that declares every varying the translated fragment shader
-// declares (same lines, so the same invariance) and writes gl_Position, with
-// the fragment shader's version line.
+// declares (same lines and invariant statements, so the same invariance) and
+// writes gl_Position, with the fragment shader's version line.
 std::string companionVertexShader(const std::string& fragmentObjectCode);

@@ -20,23 +20,6 @@ namespace {
 // A vertex shader with this line is drawn as points, not triangles.
 constexpr const char* kPointsMarker = "// draw: points";
 
-// Pairs whose translation a desktop driver refuses for a documented
-// limitation of esslc; they are reported as skipped with the reason.
-struct KnownLimitation {
-  const char* pair;
-  const char* reason;
-};
-constexpr KnownLimitation kKnownLimitations[] = {
-    {"version_120_names", "identifiers that are keywords of desktop GLSL 1.20 are not renamed"},
-};
-
-const char* knownLimitationOf(const std::string& pair) {
-  for (const KnownLimitation& limitation : kKnownLimitations) {
-    if (pair == limitation.pair) return limitation.reason;
-  }
-  return nullptr;
-}
-
 std::vector<std::string> corpusPairs() {
   std::vector<std::string> stems;
   std::error_code error;
@@ -84,7 +67,6 @@ class CorpusRenderTest : public testing::TestWithParam<std::string> {};
 TEST_P(CorpusRenderTest, TranslationDrawsWhatTheSourceDraws) {
   if (!DriverContexts::instance().unavailableReason().empty())
     GTEST_SKIP() << "no driver: " << DriverContexts::instance().unavailableReason();
-  if (const char* limitation = knownLimitationOf(GetParam())) GTEST_SKIP() << "known limitation: " << limitation;
   ShaderPair pair;
   pair.vertex = readShader(GetParam(), ".vert");
   pair.fragment = readShader(GetParam(), ".frag");

@@ -106,10 +106,10 @@ inline std::string readText(CompilerHandle handle, bool infoLog) {
   return std::string(buffer.data());
 }
 
-// Constructs a compiler, compiles once and reads every result back.
-inline CompileResult compileShader(const CompileRequest& request) {
+// Constructs a compiler, compiles once and reads every result back, in a
+// process that ShInitialize has set up already.
+inline CompileResult compileInitialized(const CompileRequest& request) {
   CompileResult result;
-  if (ShInitialize() != 1) return result;
   CompilerHandle handle = ShConstructCompiler(request.kind, request.spec, &request.resources);
   if (handle == nullptr) return result;
   result.constructed = true;
@@ -122,6 +122,11 @@ inline CompileResult compileShader(const CompileRequest& request) {
   result.uniforms = readActiveVariables(handle, false);
   ShDestruct(handle);
   return result;
+}
+
+inline CompileResult compileShader(const CompileRequest& request) {
+  if (ShInitialize() != 1) return CompileResult{};
+  return compileInitialized(request);
 }
 
 // One line per entry: "attribute NAME GL_TYPE SIZE", attributes first.

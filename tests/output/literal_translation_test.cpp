@@ -3,9 +3,9 @@
 // name in several scopes, comma expressions, for initialisers that need
 // version 120, infinity, the built-in depth range struct, a loop condition
 // that declares its variable, a lone declaration as the root. The second keep
-// the tree exactly as it stands although a desktop compiler still refuses the
-// text: structs defined late, unsized array declarators. Those live here
-// rather than among the golden cases, whose object code must also build
+// names exactly as written although a desktop compiler still refuses the
+// text: attribute and uniform names that desktop GLSL reserves. Those live
+// here rather than among the golden cases, whose object code must also build
 // under a desktop driver.
 #include <gtest/gtest.h>
 
@@ -173,38 +173,25 @@ if (below)
     {"a lone prototype as the root", GL_VERTEX_SHADER, "void f(float a);\n", "void f(in float a);\n"},
 };
 
-// Still refused by a desktop compiler: the tree printed as it stands.
+// Still refused by a desktop compiler: names the host binds are kept as
+// written even where desktop GLSL reserves them.
 const LiteralCase kLiteralCases[] = {
-    {"the first declarator of an array without a size is no array; later ones add no node", GL_FRAGMENT_SHADER,
-     R"(precision mediump float;
-uniform float a[], b, c[];
-uniform float d, e[2];
-void main(){ float g[], h; g[2] = 1.0; gl_FragColor = vec4(a[1], b, c[2], g[0]); }
+    {"an attribute, a uniform and the fields of a uniform's structure keep reserved names; a local of the "
+     "same name is renamed",
+     GL_VERTEX_SHADER,
+     R"(struct Light { float sample; };
+attribute vec4 dmat2;
+uniform Light light;
+void main(){ float sample = light.sample; gl_Position = dmat2 * sample; }
 )",
-     R"(uniform float a, b;
-uniform float d, e[2];
+     R"(struct Light{
+float sample;
+} ;
+attribute vec4 dmat2;
+uniform Light light;
 void main(){
-float g, h;
-(g[2] = 1.0);
-(gl_FragColor = vec4(a[1], b, c[2], g[0]));
-}
-)"},
-    {"a struct declared in a prototype's return type is only named there and defined at its first variable",
-     GL_FRAGMENT_SHADER,
-     R"(precision mediump float;
-struct R { float x; } f();
-void main(){ R r = f(); gl_FragColor = vec4(r.x); }
-R f() { return R(1.0); }
-)",
-     R"(R f();
-void main(){
-struct R{
-float x;
-} r = f();
-(gl_FragColor = vec4(r.x));
-}
-R f(){
-return R(1.0);
+float sample_es = light.sample;
+(gl_Position = (dmat2 * sample_es));
 }
 )"},
 };

@@ -109,13 +109,15 @@ class TreeTest : public PoolTest {
   // The writer's text for node on its own.
   static std::string written(TreeNode* node) {
     InfoText text;
-    GlslWriter writer(text, kMaxObjectCodeBytes);
+    TranslationSurvey survey;
+    survey.survey(node);
+    GlslWriter writer(text, kMaxObjectCodeBytes, survey, false);
     writer.write(node);
     return text.str();
   }
   static std::string translated(TreeNode* root) {
     InfoSink sink;
-    translateToGlsl(root, sink);
+    translateToGlsl(root, sink, ShaderStage::Fragment);
     return sink.obj.str();
   }
   static int32_t versionOf(TreeNode* root) {

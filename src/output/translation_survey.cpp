@@ -1,0 +1,104 @@
+#include "output/translation_survey.h"
+
+#include <string>
+
+#include "output/desktop_names.h"
+
+namespace esslc {
+
+namespace {
+
+bool isBoundQualifier(Qualifier qualifier) { return qualifier == EQualAttribute || qualifier == EQualUniform; }
+
+// The variable an l-value expression writes: a[i].f.xy writes a.
+SymbolNode* writtenVariable(TreeNode* target) {
+  while (target) {
+    if (SymbolNode* symbol = target->asSymbol()) return symbol;
+    BinaryNode* binary = target->asBinary();
+    if (!binary) return nullptr;
+    switch (binary->getOp()) {
+      case EOpDirectIndex:
+      case EOpIndirectIndex:
+      case EOpDirectIndexForStructure:
+      case EOpVectorSwizzle: target = binary->getLeft(); break;
+      default: return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TranslationSurvey::TranslationSurvey() {
+  preVisit = true;
+  inVisit = false;
+  postVisit = false;
+  rightToLeft = false;
+}
+
+void TranslationSurvey::survey(TreeNode* root) {
+  if (root) root->traverse(this);
+}
+
+void TranslationSurvey::visitSymbol(SymbolNode* node) {
+  const Type& type = node->getType();
+  if (!isBoundQualifier(type.getQualifier())) return;
+  noteKeptName(node->getName(), node->getLine());
+  if (type.getBasicType() == EBasicStruct) bindStructure(type);
+}
+
+// The structure and every structure its fields hold, walked with a list
+// rather than by recursion; each is bound once.
+void TranslationSurvey::bindStructure(const Type& type) {
+  pending_.clear();
+  pending_.push_back(&type);
+  while (!pending_.empty()) {
+    const Type* next = pending_.back();
+    pending_.pop_back();
+    const TypeList* fields = next->getStructure();
+    if (!fields || !boundStructures_.insert(fields).second) continue;
+    for (const TypeLine& field : *fields) {
+      if (!field.type) continue;
+      noteKeptName(field.type->getFieldName(), field.line);
+      if (field.type->getBasicType() == EBasicStruct) pending_.push_back(field.type);
+    }
+  }
+}
+
+void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line) {
+  std::string_view text(name.data(), name.size());
+  if (!isDesktopReservedWord(text) || !warnedNames_.insert(text).second) return;
+  keptReservedNames_.push_back(KeptName{&name, line});
+}
+
+void TranslationSurvey::noteWrite(TreeNode* target) {
+  SymbolNode* variable = writtenVariable(target);
+  if (variable && variable->getName() == "gl_Position") assignsPosition_ = true;
+}
+
+bool TranslationSurvey::visitBinary(VisitPhase, BinaryNode* node) {
+  if (node->modifiesOperand()) noteWrite(node->getLeft());
+  return true;
+}
+
+bool TranslationSurvey::visitUnary(VisitPhase, UnaryNode* node) {
+  if (node->modifiesOperand()) noteWrite(node->getOperand());
+  return true;
+}
+
+// The traversal never enters a for loop's initialiser; the writer prints it.
+bool TranslationSurvey::visitLoop(VisitPhase, LoopNode* node) {
+  if (TreeNode* init = node->getInit()) init->traverse(this);
+  return true;
+}
+
+void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
+  for (const KeptName& kept : keptReservedNames_) {
+    std::string text = "'" + std::string(kept.name->data(), kept.name->size()) +
+                       "' : desktop GLSL reserves this name; it is kept as written for the host to bind, "
+                       "and the desktop driver may refuse it";
+    info.message(EMsgWarning, text.c_str(), kept.line);
+  }
+}
+
+}  // namespace esslc

@@ -1,0 +1,53 @@
+// What the writer must know about the whole tree before it writes the first
+// line: which structures the host reaches through attributes and uniforms
+// (their fields keep their names), whether a vertex shader ever assigns
+// gl_Position, and which names kept for the host are desktop reserved words.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/info_sink.h"
+#include "runtime/pool_containers.h"
+#include "tree/intermediate.h"
+
+namespace esslc {
+
+class TranslationSurvey : public TreeVisitor {
+ public:
+  TranslationSurvey();
+
+  // Walks root, for-loop initialisers included.
+  void survey(TreeNode* root);
+
+  // Whether the fields of a structure with these fields are bound by the host.
+  bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
+  // Whether some assignment or increment anywhere writes gl_Position.
+  bool assignsPosition() const { return assignsPosition_; }
+
+  // One warning for each attribute, uniform or bound field name that desktop
+  // GLSL reserves, at its first appearance.
+  void reportKeptReservedNames(InfoText& info) const;
+
+  void visitSymbol(SymbolNode* node) override;
+  bool visitBinary(VisitPhase phase, BinaryNode* node) override;
+  bool visitUnary(VisitPhase phase, UnaryNode* node) override;
+  bool visitLoop(VisitPhase phase, LoopNode* node) override;
+
+ private:
+  void bindStructure(const Type& type);
+  void noteKeptName(const PoolString& name, SourceLocation line);
+  void noteWrite(TreeNode* target);
+
+  PoolSet<const TypeList*> boundStructures_;
+  PoolVector<const Type*> pending_;
+  struct KeptName {
+    const PoolString* name;
+    SourceLocation line;
+  };
+  PoolVector<KeptName> keptReservedNames_;
+  PoolSet<std::string_view> warnedNames_;
+  bool assignsPosition_ = false;
+};
+
+}  // namespace esslc
