@@ -42,6 +42,9 @@ const char* const kHelp =
     "  --diagnostics log|gnu\n"
     "                       diagnostics as the info log writes them (default) or\n"
     "                       as \"FILE:LINE: error: TEXT\" for editors and build tools\n"
+    "  -j N                 compile on N threads (default 1; 0: one per core; at\n"
+    "                       most 256); the results are the same, in the order of\n"
+    "                       the files\n"
     "  -h, --help           print this help\n"
     "  --                   end of options\n"
     "\n"
@@ -120,6 +123,17 @@ int parseArguments(const std::vector<std::string>& args, Options& options) {
       options.compileOptions |= OPT_ATTRIBUTES_UNIFORMS;
     } else if (arg == "-l") {
       options.compileOptions |= OPT_VALIDATE_LOOP_INDEXING;
+    } else if (arg == "-j" || (arg.compare(0, 2, "-j") == 0 && arg[2] >= '0' && arg[2] <= '9')) {
+      // "-j N" or "-jN".
+      if (arg.size() > 2) {
+        value = arg.substr(2);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      }
+      int jobs = 0;
+      if (!esslc_host::parseInt(value, &jobs) || jobs < 0)
+        return usageError("-j needs a number of threads (0 for one per core)");
+      options.jobs = static_cast<unsigned>(jobs);
     } else if (arg == "--json") {
       options.json = true;
     } else if (isValueOption(arg, "--output")) {
