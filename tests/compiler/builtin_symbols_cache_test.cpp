@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compiler/builtin_symbols_cache.h"
@@ -205,6 +206,66 @@ TEST_F(BuiltInSymbolsCacheTest, CompilesLeaveTheSharedSetAsTheyFoundIt) {
     EXPECT_EQ(again.log, firstRound[i].log);
     EXPECT_EQ(again.code, firstRound[i].code);
   }
+}
+
+// Threads construct with twice as many records as the cache keeps, so sets
+// are dropped while other threads' compilers still read them, and a set may
+// be parsed by two threads at once.
+TEST_F(BuiltInSymbolsCacheTest, ConstructionsOnManyThreadsGiveTheSerialResults) {
+  constexpr int kThreads = 8;
+  constexpr int kRecords = static_cast<int>(2 * kMaxCachedBuiltInSets);
+  constexpr int kRounds = 2;
+  const char* const shaders[] = {
+      "precision mediump float;\n"
+      "void main() { gl_FragData[gl_MaxDrawBuffers - 1] = vec4(float(gl_MaxDrawBuffers)); }\n",
+      "void main() { gl_Position = vec4(float(gl_MaxVertexAttribs)); }\n",
+  };
+  auto resourcesFor = [](int record) {
+    BuiltInResources resources = defaultResources();
+    resources.maxDrawBuffers = 1 + record;
+    resources.maxVertexAttribs = 8 + record;
+    return resources;
+  };
+  auto compileRecord = [&](int record, int kind) {
+    std::unique_ptr<GlslTranslator> compiler = makeCompiler(kind, SPEC_GLES2, resourcesFor(record));
+    if (!compiler) return CompileResult{false, "no compiler", ""};
+    return compile(*compiler, shaders[kind == GL_VERTEX_SHADER]);
+  };
+  const int kinds[] = {GL_FRAGMENT_SHADER, GL_VERTEX_SHADER};
+
+  std::vector<CompileResult> serial;
+  for (int record = 0; record < kRecords; ++record)
+    for (int kind : kinds) serial.push_back(compileRecord(record, kind));
+  for (const CompileResult& result : serial) ASSERT_TRUE(result.success) << result.log;
+  // Each record shows in the code, so a compiler given another's set fails.
+  ASSERT_NE(serial[0].code, serial[2].code);
+  std::unique_ptr<GlslTranslator> longLived = makeCompiler(GL_FRAGMENT_SHADER, SPEC_GLES2, resourcesFor(0));
+  ASSERT_TRUE(longLived);
+  releaseSharedBuiltIns();
+
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&, thread] {
+      ASSERT_TRUE(setUpThread());
+      for (int n = 0; n < kRounds * kRecords; ++n) {
+        const int record = (thread * 5 + n) % kRecords;
+        for (std::size_t k = 0; k < std::size(kinds); ++k) {
+          const CompileResult result = compileRecord(record, kinds[k]);
+          const CompileResult& expected = serial[static_cast<std::size_t>(record) * std::size(kinds) + k];
+          if (result.success != expected.success || result.log != expected.log || result.code != expected.code)
+            ++mismatches[static_cast<std::size_t>(thread)];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int thread = 0; thread < kThreads; ++thread) EXPECT_EQ(mismatches[static_cast<std::size_t>(thread)], 0);
+  EXPECT_LE(cachedBuiltInSetCount(), kMaxCachedBuiltInSets);
+
+  const CompileResult late = compile(*longLived, shaders[0]);
+  EXPECT_EQ(late.log, serial[0].log);
+  EXPECT_EQ(late.code, serial[0].code);
 }
 
 }  // namespace
