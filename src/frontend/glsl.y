@@ -225,7 +225,7 @@ constant_expression
 
 declaration
     : function_prototype SEMICOLON { $$.node = prototypeDeclaration(context, $1.function, $1.line); }
-    | init_declarator_list SEMICOLON { $$.node = declarationList($1.node); }
+    | init_declarator_list SEMICOLON { $$.node = declarationList($1.node, $1.invariantList); }
     | PRECISION precision_qualifier type_specifier_no_prec SEMICOLON { $$.node = precisionStatement(context, $3.type, $2.precision); }
     ;
 
@@ -287,7 +287,7 @@ single_declaration
     | fully_specified_type IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
         { singleArrayDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
     | fully_specified_type IDENTIFIER EQUAL initializer { singleInitializedDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
-    | INVARIANT IDENTIFIER { invariantDeclaration(context, $$, $1.line); }
+    | INVARIANT IDENTIFIER { invariantDeclaration(context, $$, $1.line, $2.line, $2.token); }
     ;
 
 fully_specified_type

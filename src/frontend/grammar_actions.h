@@ -83,7 +83,13 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
 
 // --- Declarations and functions ------------------------------------------
 TreeNode* prototypeDeclaration(ParseContext& context, Function* function, SourceLocation line);
-TreeNode* declarationList(TreeNode* list);
+// An "invariant a, b;" list becomes an invariant declaration, any other list
+// a declaration.
+TreeNode* declarationList(TreeNode* list, bool invariantList);
+// After a vertex shader with "#pragma STDGL invariant(all)": gl_Position and
+// gl_PointSize are declared invariant at the very start of the tree, before
+// any use of them.
+void declareInvariantBuiltIns(ParseContext& context);
 TreeNode* precisionStatement(ParseContext& context, const TypeSpec& type, Precision precision);
 void functionPrototype(ParseContext& context, Function* function, SourceLocation line);
 void firstParameter(Function* function, const Parameter& parameter);
@@ -118,7 +124,8 @@ void singleArrayDeclarator(ParseContext& context, SemanticValue& result, SourceL
                            const TokenValue& name, SourceLocation bracketLine, TreeNode* size);
 void singleInitializedDeclarator(ParseContext& context, SemanticValue& result, SourceLocation idLine,
                                  const TokenValue& name, SourceLocation equalLine, TreeNode* initializer);
-void invariantDeclaration(ParseContext& context, SemanticValue& result, SourceLocation line);
+void invariantDeclaration(ParseContext& context, SemanticValue& result, SourceLocation line, SourceLocation idLine,
+                          const TokenValue& name);
 
 // --- Types, qualifiers and structures --------------------------------------
 TypeSpec unqualifiedType(ParseContext& context, TypeSpec type);

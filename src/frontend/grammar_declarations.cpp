@@ -67,11 +67,77 @@ bool rejectedAfterInvariant(ParseContext& context, const SemanticValue& list, So
   return true;
 }
 
+// What "invariant name;" may name: in a vertex shader what the shader hands
+// on (its varyings, gl_Position and gl_PointSize), in a fragment shader its
+// varyings and the fixed-function inputs gl_FragCoord and gl_PointCoord.
+bool mayBeInvariant(const ParseContext& context, Qualifier qualifier) {
+  if (context.shaderKind == GL_VERTEX_SHADER) {
+    return qualifier == EQualVaryingOut || qualifier == EQualInvariantVaryingOut || qualifier == EQualPosition ||
+           qualifier == EQualPointSize;
+  }
+  return qualifier == EQualVaryingIn || qualifier == EQualInvariantVaryingIn || qualifier == EQualFragCoord ||
+         qualifier == EQualPointCoord;
+}
+
+// One name of "invariant a, b;" joins the list's node, or is reported when it
+// is undeclared or nothing that can be invariant.
+void addInvariantName(ParseContext& context, SemanticValue& list, SourceLocation idLine, const TokenValue& name) {
+  const PoolString& text = *name.text;
+  Variable* variable = name.symbol ? name.symbol->asVariable() : nullptr;
+  if (!name.symbol) {
+    context.error(idLine, "undeclared identifier", text.c_str(), "");
+    context.recover();
+    return;
+  }
+  if (!variable || !mayBeInvariant(context, variable->getType().getQualifier())) {
+    context.error(idLine, "only varyings and output built-ins can be declared invariant", text.c_str(), "");
+    context.recover();
+    return;
+  }
+  SymbolNode* symbol =
+      context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), variable->getType(), idLine);
+  list.node = context.treeBuilder.AppendToAggregate(list.node, symbol, idLine);
+}
+
+// An invariant declaration is a statement with no value of its own.
+void makeInvariantDeclaration(AggregateNode* aggregate) {
+  aggregate->setOp(EOpInvariantDeclaration);
+  aggregate->setType(Type(EBasicVoid, EPrecNone, EQualTemporary));
+}
+
 }  // namespace
 
-TreeNode* declarationList(TreeNode* list) {
-  if (AggregateNode* aggregate = list ? list->asAggregate() : nullptr) aggregate->setOp(EOpDeclaration);
+TreeNode* declarationList(TreeNode* list, bool invariantList) {
+  AggregateNode* aggregate = list ? list->asAggregate() : nullptr;
+  if (!aggregate) return list;
+  if (invariantList) {
+    makeInvariantDeclaration(aggregate);
+  } else {
+    aggregate->setOp(EOpDeclaration);
+  }
   return list;
+}
+
+void declareInvariantBuiltIns(ParseContext& context) {
+  TreeBuilder& builder = context.treeBuilder;
+  AggregateNode* declaration = nullptr;
+  for (const char* name : {"gl_Position", "gl_PointSize"}) {
+    Symbol* symbol = context.symbolTable.find(name);
+    Variable* variable = symbol ? symbol->asVariable() : nullptr;
+    if (!variable) continue;
+    SymbolNode* node = builder.AddSymbol(variable->getUniqueId(), variable->getName(), variable->getType(), 0);
+    declaration = builder.AppendToAggregate(declaration, node, 0);
+  }
+  if (!declaration) return;
+  makeInvariantDeclaration(declaration);
+  // The translation unit is a list of declarations, or one declaration alone.
+  AggregateNode* unit = context.treeRoot ? context.treeRoot->asAggregate() : nullptr;
+  if (unit && unit->getOp() == EOpNull) {
+    TreeNodeList& children = unit->getChildren();
+    children.insert(children.begin(), declaration);
+    return;
+  }
+  context.treeRoot = builder.AppendToAggregate(declaration, context.treeRoot, 0);
 }
 
 TreeNode* precisionStatement(ParseContext& context, const TypeSpec& type, Precision precision) {
@@ -92,7 +158,10 @@ void firstDeclarator(ParseContext& context, SemanticValue& list, SourceLocation 
 
 void nextDeclarator(ParseContext& context, SemanticValue& list, SourceLocation idLine, const TokenValue& name) {
   // "invariant a, b;" repeats the invariant declaration for b.
-  if (list.invariantList) return;
+  if (list.invariantList) {
+    addInvariantName(context, list, idLine, name);
+    return;
+  }
   TypeSpec& type = list.type;
   list.node = context.treeBuilder.AppendToAggregate(list.node, declaredSymbol(context, *name.text, type, idLine), idLine);
   checkStructAndConst(context, idLine, *name.text, type);
@@ -186,14 +255,14 @@ void singleInitializedDeclarator(ParseContext& context, SemanticValue& result, S
   result.node = initialization ? context.treeBuilder.WrapInAggregate(initialization, equalLine) : nullptr;
 }
 
-void invariantDeclaration(ParseContext& context, SemanticValue& result, SourceLocation line) {
-  if (context.shaderKind != GL_VERTEX_SHADER) {
-    context.error(line, " supported in vertex shaders only ", "invariant declaration", "");
-    context.recover();
-  }
+// "invariant name": names a variable declared before, at global level.
+void invariantDeclaration(ParseContext& context, SemanticValue& result, SourceLocation line, SourceLocation idLine,
+                          const TokenValue& name) {
+  if (context.checkGlobalScope(line, context.symbolTable.atGlobalLevel(), "invariant")) context.recover();
   result.node = nullptr;
   result.type.setBasic(EBasicVoid, EQualTemporary, line);
   result.invariantList = true;
+  addInvariantName(context, result, idLine, name);
 }
 
 }  // namespace esslc

@@ -55,7 +55,7 @@ TypeSpec unqualifiedType(ParseContext& context, TypeSpec type) {
 
 TypeSpec qualifiedType(ParseContext& context, Qualifier qualifier, TypeSpec type) {
   rejectArrayType(context, type);
-  bool vertexInputOrVarying = qualifier == EQualAttribute || qualifier == EQualVaryingIn || qualifier == EQualVaryingOut;
+  bool vertexInputOrVarying = qualifier == EQualAttribute || isVarying(qualifier);
   if (vertexInputOrVarying && (type.basicType == EBasicBool || type.basicType == EBasicInt)) {
     context.error(type.line, "cannot be bool or int", qualifierText(qualifier), "");
     context.recover();
@@ -75,7 +75,8 @@ TypeSpec attributeQualifier(ParseContext& context, SourceLocation line) {
 
 TypeSpec varyingQualifier(ParseContext& context, SourceLocation line) {
   checkGlobal(context, line, "varying");
-  return qualifierOnly(context.shaderKind == GL_VERTEX_SHADER ? EQualVaryingOut : EQualVaryingIn, line);
+  if (context.shaderKind != GL_VERTEX_SHADER) return qualifierOnly(EQualVaryingIn, line);
+  return qualifierOnly(context.invariantAll ? EQualInvariantVaryingOut : EQualVaryingOut, line);
 }
 
 TypeSpec invariantVaryingQualifier(ParseContext& context, SourceLocation line) {

@@ -20,6 +20,7 @@ const char* unwritableReason(const Type& type) {
     case EQualAttribute:
       return "can't modify an attribute";
     case EQualVaryingIn:
+    case EQualInvariantVaryingIn:
       return "can't modify a varying";
     case EQualUniform:
       return "can't modify a uniform";

@@ -218,6 +218,9 @@ class ParseContext : public PreprocessorServices {
   bool optimize = true;
   bool debug = false;
   PragmaTable pragmaTable;
+  // "#pragma STDGL invariant(all)" in a vertex shader: every varying declared
+  // after it is invariant, and so are gl_Position and gl_PointSize.
+  bool invariantAll = false;
 
  private:
   bool initializeConstant(SourceLocation line, Variable& variable, TypedNode* initializer);

@@ -61,6 +61,7 @@ int parseStrings(int count, const char* const strings[], const int lengths[], Pa
   StartStrings(count, strings, lengths, &context);
 
   int parseResult = parse(context);
+  if (parseResult == 0 && context.invariantAll) declareInvariantBuiltIns(context);
   return parseResult == 0 && context.errorCount == 0 ? 0 : 1;
 }
 

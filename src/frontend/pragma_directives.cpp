@@ -1,5 +1,6 @@
 // "#pragma optimize(on|off)" and "#pragma debug(on|off)" set the flags that
-// every later function definition copies; any other pragma is ignored.
+// every later function definition copies; "#pragma STDGL invariant(all)"
+// makes a vertex shader's outputs invariant; any other pragma is ignored.
 #include <cstring>
 
 #include "frontend/parse_context.h"
@@ -60,6 +61,16 @@ void handleSwitchPragma(ParseContext& context, const SwitchPragmaTexts& pragma, 
   if (!same(texts[3], ")")) context.preprocessorError(pragma.missingClose);
 }
 
+bool isInvariantAllPragma(const char* const* texts, int count) {
+  static constexpr const char* kTokens[] = {"STDGL", "invariant", "(", "all", ")"};
+  constexpr int kTokenCount = sizeof kTokens / sizeof kTokens[0];
+  if (count != kTokenCount) return false;
+  for (int i = 0; i < kTokenCount; ++i) {
+    if (!same(texts[i], kTokens[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ParseContext::handlePragma(const char* const* texts, int count) {
@@ -68,6 +79,10 @@ void ParseContext::handlePragma(const char* const* texts, int count) {
     handleSwitchPragma(*this, kOptimizePragma, texts, count, optimize);
   } else if (same(texts[0], kDebugPragma.name)) {
     handleSwitchPragma(*this, kDebugPragma, texts, count, debug);
+  } else if (isInvariantAllPragma(texts, count) && shaderKind == GL_VERTEX_SHADER) {
+    // A fragment shader has no outputs that can be invariant: its varyings
+    // are inputs, which the pragma leaves as they are.
+    invariantAll = true;
   }
 }
 

@@ -180,7 +180,7 @@ bool ParseContext::checkSamplerUse(SourceLocation line, const TypeSpec& typeSpec
 // structures) can only be uniforms.
 bool ParseContext::checkStructQualifier(SourceLocation line, const TypeSpec& typeSpec) {
   Qualifier qualifier = typeSpec.qualifier;
-  bool interfaceQualifier = qualifier == EQualAttribute || qualifier == EQualVaryingIn || qualifier == EQualVaryingOut;
+  bool interfaceQualifier = qualifier == EQualAttribute || isVarying(qualifier);
   if (interfaceQualifier && typeSpec.basicType == EBasicStruct) {
     error(line, "cannot be used with a structure", qualifierText(qualifier), "");
     return true;

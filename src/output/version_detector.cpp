@@ -52,6 +52,7 @@ void VersionDetector::visitSymbol(SymbolNode* node) {
 bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {
   Operator op = node->getOp();
   if (op == EOpDeclaration && declaresInvariantVaryings(node)) raiseVersion(kVersion120);
+  if (op == EOpInvariantDeclaration) raiseVersion(kVersion120);
   if (isMatrixConstructor(op) && buildsMatrixFromMatrix(node)) raiseVersion(kVersion120);
   return true;
 }

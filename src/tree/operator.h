@@ -19,8 +19,8 @@ enum Operator : int32_t {
 #undef ESSLC_OPERATOR
 };
 
-constexpr int32_t kOperatorCount = EOpDivideInto + 1;
-static_assert(kOperatorCount == 115, "the operator table has 115 rows");
+constexpr int32_t kOperatorCount = EOpInvariantDeclaration + 1;
+static_assert(kOperatorCount == 116, "the operator table has 116 rows");
 
 // The text for op in messages; "" for operators without one and for values
 // outside the enumeration.

@@ -37,7 +37,12 @@ TypedNode* TreeBuilder::AddConditional(TypedNode* condition, TypedNode* trueExpr
   if (constant && trueExpr->asConstant() && falseExpr->asConstant()) {
     return constantIsTrue(constant) ? trueExpr : falseExpr;
   }
-  SelectionNode* node = new SelectionNode(condition, trueExpr, falseExpr, trueExpr->getType());
+  // Unless folded above, the choice is made when the shader runs: the result
+  // is no constant, even when the first branch is one. Left const, a field
+  // selection on it would look for cells it does not have.
+  Type type = trueExpr->getType();
+  type.setQualifier(EQualTemporary);
+  SelectionNode* node = new SelectionNode(condition, trueExpr, falseExpr, type);
   node->setLine(line);
   return node;
 }

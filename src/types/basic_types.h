@@ -37,6 +37,12 @@ const char* qualifierText(Qualifier qualifier);
 // "mediump" for every value other than EPrecLow and EPrecHigh.
 const char* precisionText(Precision precision);
 
+// A varying of either shader kind, invariant or not.
+inline bool isVarying(Qualifier qualifier) {
+  return qualifier == EQualVaryingIn || qualifier == EQualVaryingOut || qualifier == EQualInvariantVaryingIn ||
+         qualifier == EQualInvariantVaryingOut;
+}
+
 inline bool isSamplerType(BasicType type) { return type == EBasicSampler2D || type == EBasicSamplerCube; }
 
 }  // namespace esslc

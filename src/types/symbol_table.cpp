@@ -151,7 +151,7 @@ void SymbolTable::pushLevel() {
 }
 
 void SymbolTable::popLevel() {
-  if (levels_.empty()) return;
+  if (levels_.empty() || (builtInsShared_ && levels_.size() == 1)) return;
   delete levels_.back();
   levels_.pop_back();
   precisionLevels_.pop_back();
@@ -204,6 +204,20 @@ Precision SymbolTable::defaultPrecisionFor(BasicType type) const {
     if (precision != EPrecNone) return precision;
   }
   return EPrecNone;
+}
+
+SymbolTable::BuiltInScope SymbolTable::builtInScope() const {
+  if (levels_.empty()) return BuiltInScope();
+  return BuiltInScope{levels_[0], precisionLevels_[0], uniqueIdCounter_, lastBuiltInId_};
+}
+
+void SymbolTable::startFromBuiltIns(const BuiltInScope& builtIns) {
+  if (!levels_.empty() || !builtIns.level) return;
+  levels_.push_back(builtIns.level);
+  builtInsShared_ = true;
+  precisionLevels_.push_back(builtIns.precisions);
+  uniqueIdCounter_ = builtIns.uniqueIdCounter;
+  lastBuiltInId_ = builtIns.lastBuiltInId;
 }
 
 SymbolLevel* SymbolTable::levelAt(std::size_t index) const { return index < levels_.size() ? levels_[index] : nullptr; }

@@ -81,11 +81,6 @@ class ShapeCounter {
   std::unordered_map<const TypeList*, ShapeCounts> memo_;
 };
 
-bool isVarying(Qualifier qualifier) {
-  return qualifier == EQualVaryingIn || qualifier == EQualVaryingOut || qualifier == EQualInvariantVaryingIn ||
-         qualifier == EQualInvariantVaryingOut;
-}
-
 // The declared uniforms and varyings, in source order, and the names of those
 // an expression names. Declarations carry no symbol id, so the names (unique
 // at global scope, where alone these are declared) tie uses to them.

@@ -40,7 +40,7 @@ TEST_F(GrammarDeclarationsTest, LogsMatch) {
        "ERROR: 0:2: 'attribute' :  supported in vertex shaders only  \n"
        "ERROR: 0:2: 'attribute' : cannot be bool or int \n"},
       {"int varying", "varying int i;", "ERROR: 0:2: 'varying' : cannot be bool or int \n"},
-      {"invariant int varying", "invariant varying int i;", ""},
+      {"invariant int varying", "invariant varying int i;", "ERROR: 0:2: 'invariant varying' : cannot be bool or int \n"},
       {"uniform in function", "void main() { uniform float u; }",
        "ERROR: 0:2: 'uniform' : only allowed at global scope \n"},
       {"first-class array", "float[2] a;", "ERROR: 0:2: 'first-class array' : not supported \n"},
@@ -74,9 +74,9 @@ TEST_F(GrammarDeclarationsTest, LogsMatch) {
       {"uninitialised const used", "const float c; void main() { float x = c + 1.0; }",
        "ERROR: 0:2: 'c' : variables with qualifier 'const' must be initialized \n"},
       {"invariant list", "varying vec2 v, w; invariant v, w;", "", GL_VERTEX_SHADER},
-      {"invariant list with an array", "invariant v, w[2];",
+      {"invariant list with an array", "varying vec2 v; invariant v, w[2];",
        "ERROR: 0:2: 'w' : only variable names may follow an invariant declaration \n", GL_VERTEX_SHADER},
-      {"invariant list with an initialiser", "invariant v, w = 1.0;",
+      {"invariant list with an initialiser", "varying vec2 v; invariant v, w = 1.0;",
        "ERROR: 0:2: 'w' : only variable names may follow an invariant declaration \n", GL_VERTEX_SHADER},
       {"const in a list", "const float c = 1.0, d;",
        "ERROR: 0:2: 'd' : variables with qualifier 'const' must be initialized \n"},
@@ -91,8 +91,8 @@ TEST_F(GrammarDeclarationsTest, LogsMatch) {
       {"const array", "const float a[2];",
        "ERROR: 0:2: 'a' : variables with qualifier 'const' must be initialized \n"
        "ERROR: 0:2: 'const mediump float' : cannot declare arrays of this qualifier \n"},
-      {"invariant in fragment shader", "invariant gl_Position;",
-       "ERROR: 0:2: 'invariant declaration' :  supported in vertex shaders only  \n"},
+      {"invariant vertex output in a fragment shader", "invariant gl_Position;",
+       "ERROR: 0:2: 'gl_Position' : undeclared identifier \n"},
       {"initialised uniform", "uniform float u = 1.0;",
        "ERROR: 0:2: 'uniform' :  cannot initialize this type of qualifier  \n"},
   };

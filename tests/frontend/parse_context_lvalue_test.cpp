@@ -34,10 +34,11 @@ TEST_F(ParseContextLValueTest, SymbolsThatCannotBeWritten) {
        "ERROR: 0:1: '=' :  l-value required \"x\" (can't modify gl_PointCoord)\n"},
       {Type(EBasicSampler2D, EPrecNone, EQualTemporary), "ERROR: 0:1: '=' :  l-value required \"x\" (can't modify a sampler)\n"},
       {Type(EBasicVoid, EPrecNone, EQualTemporary), "ERROR: 0:1: '=' :  l-value required \"x\" (can't modify void)\n"},
-      // Writable: a varying in the vertex shader, an invariant varying even in
-      // the fragment shader, the outputs, out parameters.
+      {Type(EBasicFloat, EPrecMedium, EQualInvariantVaryingIn),
+       "ERROR: 0:1: '=' :  l-value required \"x\" (can't modify a varying)\n"},
+      // Writable: a varying in the vertex shader, the outputs, out parameters.
       {Type(EBasicFloat, EPrecMedium, EQualVaryingOut), ""},
-      {Type(EBasicFloat, EPrecMedium, EQualInvariantVaryingIn), ""},
+      {Type(EBasicFloat, EPrecMedium, EQualInvariantVaryingOut), ""},
       {Type(EBasicFloat, EPrecMedium, EQualFragColor, 4), ""},
       {Type(EBasicFloat, EPrecMedium, EQualPosition, 4), ""},
       {Type(EBasicFloat, EPrecMedium, EQualOut), ""},

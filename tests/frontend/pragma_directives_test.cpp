@@ -52,6 +52,28 @@ TEST_F(PragmaDirectivesTest, OptimizeAndDebug) {
   }
 }
 
+// Only the exact pragma, and only in a vertex shader: a fragment shader's
+// varyings are inputs, which it leaves as they are.
+TEST_F(PragmaDirectivesTest, InvariantAllInVertexShadersOnly) {
+  const struct {
+    std::vector<const char*> texts;
+    int kind;
+    bool invariantAll;
+  } cases[] = {
+      {{"STDGL", "invariant", "(", "all", ")"}, GL_VERTEX_SHADER, true},
+      {{"STDGL", "invariant", "(", "all", ")"}, GL_FRAGMENT_SHADER, false},
+      {{"STDGL", "invariant", "(", "none", ")"}, GL_VERTEX_SHADER, false},
+      {{"STDGL", "invariant", "(", "all", ")", ";"}, GL_VERTEX_SHADER, false},
+      {{"stdgl", "invariant", "(", "all", ")"}, GL_VERTEX_SHADER, false},
+  };
+  for (const auto& c : cases) {
+    makeContext(c.kind, SPEC_GLES2);
+    context().handlePragma(c.texts.data(), static_cast<int>(c.texts.size()));
+    EXPECT_EQ(context().invariantAll, c.invariantAll) << joined(c.texts) << " kind " << c.kind;
+    EXPECT_EQ(log(), "") << joined(c.texts);
+  }
+}
+
 TEST_F(PragmaDirectivesTest, MessagesCarryTheCurrentLine) {
   const char* texts[] = {"debug", "(", "maybe", ")"};
   context().currentLocation = makeLocation(3, 12);

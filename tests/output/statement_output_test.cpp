@@ -112,17 +112,18 @@ TEST_F(StatementOutputTest, StructDefinedAtItsFirstVariableOnly) {
   Type light = structure("Light", {{vec(3), "color"}, {arrayOf(scalar(EBasicFloat), 2), "falloff"}});
   Type parameter = qualified(light, EQualIn);
   TreeNode* root = statements({
-      // Naming the struct in a prototype does not define it.
-      aggregate(EOpPrototype, {symbol("l", parameter)}, vec(3), "shade"),
       aggregate(EOpDeclaration, {symbol("sun", qualified(light, EQualUniform))}),
+      // Naming the struct in a prototype after its definition does not
+      // define it again.
+      aggregate(EOpPrototype, {symbol("l", parameter)}, vec(3), "shade"),
       aggregate(EOpDeclaration, {symbol("lamps", arrayOf(qualified(light, EQualUniform), 2))}),
   });
   EXPECT_EQ(written(root),
-            "vec3 shade(in Light l);\n"
             "uniform struct Light{\n"
             "vec3 color;\n"
             "float falloff[2];\n"
             "} sun;\n"
+            "vec3 shade(in Light l);\n"
             "uniform Light lamps[2];\n");
 }
 
