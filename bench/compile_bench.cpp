@@ -13,6 +13,7 @@
 
 #include "esslc.h"
 #include "generated_shader.h"
+#include "heap_peak.h"
 
 namespace {
 
@@ -54,6 +55,23 @@ std::vector<ExampleShader> loadExamples() {
   return examples;
 }
 
+// The most heap one compile of source needs, on a compiler that has not
+// compiled yet (a compiler keeps the pages of its largest compile).
+int64_t peakHeapOfCompile(int kind, const std::string& source) {
+  BuiltInResources resources = defaultResources();
+  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+  if (!compiler) return 0;
+  const char* strings[] = {source.c_str()};
+  int64_t bytes = 0;
+  {
+    esslc_bench::HeapPeak peak;
+    ShCompile(compiler, strings, 1, kCompileOptions);
+    bytes = peak.bytes();
+  }
+  ShDestruct(compiler);
+  return bytes;
+}
+
 // Compiles source over and over with one compiler; failures only label the run.
 void compileRepeatedly(benchmark::State& state, int kind, const std::string& source) {
   BuiltInResources resources = defaultResources();
@@ -72,12 +90,34 @@ void compileRepeatedly(benchmark::State& state, int kind, const std::string& sou
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
   // The share of compiles that failed: 0 once the pipeline handles the shader.
   state.counters["failed"] = benchmark::Counter(static_cast<double>(failures), benchmark::Counter::kAvgIterations);
+  state.counters["peak_heap"] = benchmark::Counter(static_cast<double>(peakHeapOfCompile(kind, source)),
+                                                   benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   if (failures > 0) state.SetLabel("compile failed");
 }
 
+// A host making its compilers with a resource record seen before.
 void BM_ConstructCompiler(benchmark::State& state, int kind) {
   BuiltInResources resources = defaultResources();
   for (auto _ : state) {
+    CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+    if (!compiler) {
+      state.SkipWithError("ShConstructCompiler failed");
+      return;
+    }
+    ShDestruct(compiler);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Every construction with a record not seen lately: the built-ins are parsed.
+// The records cycle through more values than any cache of them would keep.
+void BM_ConstructCompilerNewResources(benchmark::State& state, int kind) {
+  constexpr int kRecords = 256;
+  BuiltInResources resources = defaultResources();
+  int next = 0;
+  for (auto _ : state) {
+    resources.maxVertexAttribs = 1000 + next;
+    next = (next + 1) % kRecords;
     CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
     if (!compiler) {
       state.SkipWithError("ShConstructCompiler failed");
@@ -98,6 +138,32 @@ void BM_CompileGenerated(benchmark::State& state) {
   state.SetComplexityN(static_cast<int64_t>(source.size()));
 }
 
+// Compiles the examples round and round from every benchmark thread, each
+// with its own pair of compilers; items per second is the compiles per
+// second of all threads together.
+void BM_CompileInParallel(benchmark::State& state, const std::vector<ExampleShader>* examples) {
+  BuiltInResources resources = defaultResources();
+  CompilerHandle vertex = ShConstructCompiler(GL_VERTEX_SHADER, SPEC_GLES2, &resources);
+  CompilerHandle fragment = ShConstructCompiler(GL_FRAGMENT_SHADER, SPEC_GLES2, &resources);
+  if (!vertex || !fragment || examples->empty()) {
+    state.SkipWithError("no compilers or no examples");
+  } else {
+    std::size_t next = static_cast<std::size_t>(state.thread_index()) % examples->size();
+    int64_t failures = 0;
+    for (auto _ : state) {
+      const ExampleShader& example = (*examples)[next];
+      next = (next + 1) % examples->size();
+      const char* strings[] = {example.source.c_str()};
+      CompilerHandle compiler = example.kind == GL_VERTEX_SHADER ? vertex : fragment;
+      if (!ShCompile(compiler, strings, 1, kCompileOptions)) ++failures;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (failures > 0) state.SetLabel("compile failed");
+  }
+  ShDestruct(vertex);
+  ShDestruct(fragment);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +173,10 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("BM_ConstructCompiler/vertex", BM_ConstructCompiler, GL_VERTEX_SHADER);
   benchmark::RegisterBenchmark("BM_ConstructCompiler/fragment", BM_ConstructCompiler, GL_FRAGMENT_SHADER);
+  benchmark::RegisterBenchmark("BM_ConstructCompilerNewResources/vertex", BM_ConstructCompilerNewResources,
+                               GL_VERTEX_SHADER);
+  benchmark::RegisterBenchmark("BM_ConstructCompilerNewResources/fragment", BM_ConstructCompilerNewResources,
+                               GL_FRAGMENT_SHADER);
   static const std::vector<ExampleShader> examples = loadExamples();
   for (const ExampleShader& example : examples) {
     benchmark::RegisterBenchmark(("BM_CompileExample/" + example.name).c_str(), BM_CompileExample, example);
@@ -115,6 +185,12 @@ int main(int argc, char** argv) {
       ->RangeMultiplier(4)
       ->Range(16, 1024)
       ->Complexity(benchmark::oN);
+  benchmark::RegisterBenchmark("BM_CompileInParallel", BM_CompileInParallel, &examples)
+      ->Threads(1)
+      ->Threads(2)
+      ->Threads(4)
+      ->Threads(8)
+      ->UseRealTime();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "compiler/builtin_symbols_cache.h"
 #include "compiler/glsl_translator.h"
 #include "esslc.h"
 #include "runtime/thread_state.h"
@@ -57,7 +58,11 @@ extern "C" {
 
 ESSLC_API int ShInitialize(void) { return esslc::initializeProcess() ? 1 : 0; }
 
-ESSLC_API int ShFinalize(void) { return esslc::finalizeProcess() ? 1 : 0; }
+// Compilers still alive keep their built-in sets; the cache lets go of all.
+ESSLC_API int ShFinalize(void) {
+  esslc::releaseSharedBuiltIns();
+  return esslc::finalizeProcess() ? 1 : 0;
+}
 
 ESSLC_API void ShInitBuiltInResources(BuiltInResources* resources) {
   if (resources == nullptr) return;

@@ -1,5 +1,6 @@
 #include "compiler/shader_compiler.h"
 
+#include "compiler/builtin_symbols_cache.h"
 #include "compiler/front_end.h"
 #include "compiler/pool_scope.h"
 #include "compiler/variable_collector.h"
@@ -45,34 +46,17 @@ ShaderCompiler::ShaderCompiler(int shaderKind, ShaderSpec spec)
       extensionBehavior_(ExtensionBehavior::key_compare(), ExtensionBehavior::allocator_type(&pool())) {}
 
 bool ShaderCompiler::setUp(const BuiltInResources& resources) {
+  builtIns_ = sharedBuiltIns(shaderKind_, spec_, resources);
   PoolScope scope(pool(), false);
   maxUniformVectors_ =
       shaderKind_ == GL_VERTEX_SHADER ? resources.maxVertexUniformVectors : resources.maxFragmentUniformVectors;
   maxVaryingVectors_ = resources.maxVaryingVectors;
-  if (!buildBuiltInSymbols(resources)) return false;
-  setUpExtensionBehavior(resources, extensionBehavior_);
-  return true;
-}
-
-bool ShaderCompiler::buildBuiltInSymbols(const BuiltInResources& resources) {
-  std::vector<std::string> texts = collectBuiltInTexts(shaderKind_, spec_, resources);
-
-  // The built-ins see no extension directive of their own: an empty map.
-  ExtensionBehavior noExtensions;
-  FrontEnd frontEnd(symbolTable_, noExtensions, shaderKind_, spec_, 0, nullptr, infoSink_);
-  symbolTable_.pushLevel();  // becomes the built-in scope
-  for (const std::string& text : texts) {
-    if (text.empty()) continue;
-    const char* string = text.c_str();
-    const int length = static_cast<int>(text.size());
-    if (!frontEnd.parse(&string, &length, 1)) {
-      infoSink_.info.message(EMsgInternalError, "Unable to parse built-ins");
-      return false;
-    }
-    // Declarations only: whatever tree they make is not used.
-    frontEnd.removeTree();
+  if (!builtIns_) {
+    infoSink_.info.message(EMsgInternalError, "Unable to parse built-ins");
+    return false;
   }
-  completeBuiltInScope(shaderKind_, spec_, resources, symbolTable_);
+  symbolTable_.startFromBuiltIns(builtIns_->scope());
+  setUpExtensionBehavior(resources, extensionBehavior_);
   return true;
 }
 

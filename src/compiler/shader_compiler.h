@@ -1,12 +1,12 @@
 // The compiler object and the compile pipeline.
 //
 // A ShaderCompiler is made once per shader kind, rule set and resource record.
-// setUp parses the built-in declarations into symbol level 0, which lives in
-// the pool's lifetime scope for the compiler's whole life; each compile pushes
-// a pool scope, runs the front end and then the passes the options select
-// (the whole-shader language checks, limitations, tree dump, translation,
-// variable collection, in that order),
-// and pops the scope, which releases everything the compile made at once.
+// setUp takes the built-in declarations, parsed once per process for those
+// arguments and shared read-only by every compiler made with them, as symbol
+// level 0; each compile pushes a pool scope, runs the front end and then the
+// passes the options select (the whole-shader language checks, limitations,
+// tree dump, translation, variable collection, in that order), and pops the
+// scope, which releases everything the compile made at once.
 //
 // The driver owns only the order of the steps and the results that outlive a
 // compile (info log, object code, attribute and uniform lists, on the ordinary
@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "compiler/builtin_symbols.h"
 #include "compiler/handle_object.h"
 #include "compiler/variable_info.h"
 #include "esslc.h"
@@ -38,7 +40,7 @@ class ShaderCompiler : public HandleObject {
   // translation could not be made (it then explains why in the info log).
   virtual bool translate(TreeNode* root) = 0;
 
-  // Parses the built-ins for the resource record; false when they do not parse.
+  // Takes the built-ins for the resource record; false when they do not parse.
   bool setUp(const BuiltInResources& resources);
   // Compiles count NUL-terminated strings; true on success.
   bool compile(const char* const* strings, int count, int options);
@@ -58,7 +60,6 @@ class ShaderCompiler : public HandleObject {
   const VariableInfoList& uniforms() const { return uniforms_; }
 
  private:
-  bool buildBuiltInSymbols(const BuiltInResources& resources);
   // The steps of a compile once its arguments are known to be usable.
   bool compileSources(const char* const* strings, int count, int options);
   void runPasses(TreeNode* root, int options, bool& result);
@@ -69,6 +70,8 @@ class ShaderCompiler : public HandleObject {
   // limits.
   int32_t maxUniformVectors_ = 0;
   int32_t maxVaryingVectors_ = 0;
+  // Level 0 of the symbol table, so declared before it: it must outlive it.
+  std::shared_ptr<const BuiltInSymbols> builtIns_;
   SymbolTable symbolTable_;
   ExtensionBehavior extensionBehavior_;
   InfoSink infoSink_;

@@ -55,9 +55,9 @@ void bindDerivatives(SymbolLevel& level) {
   }
 }
 
-// Fills the decorated-name caches of a level-0 type and its fields now, while
-// the lifetime pool is current: filled later, they would land in a compile's
-// pool and dangle after it.
+// Fills the caches of a level-0 type and its fields now, while the level's
+// own pool is current: filled later, they would land in a compile's pool and
+// dangle after it, and a level shared between threads must only be read.
 void fillCaches(const Type& type) {
   type.decoratedName();
   type.structureSize();
@@ -68,7 +68,10 @@ void fillCaches(const Type& type) {
 void fillLevelCaches(const SymbolLevel& level) {
   for (const auto& entry : level.symbols()) {
     if (const Variable* variable = entry.second->asVariable()) fillCaches(variable->getType());
-    if (const Function* function = entry.second->asFunction()) fillCaches(function->getReturnType());
+    const Function* function = entry.second->asFunction();
+    if (!function) continue;
+    fillCaches(function->getReturnType());
+    for (std::size_t i = 0; i < function->getParameterCount(); ++i) fillCaches(*function->getParameter(i).type);
   }
 }
 

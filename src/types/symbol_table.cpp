@@ -206,6 +206,19 @@ Precision SymbolTable::defaultPrecisionFor(BasicType type) const {
   return EPrecNone;
 }
 
+SymbolTable::BuiltInScope SymbolTable::builtInScope() const {
+  if (levels_.empty()) return BuiltInScope();
+  return BuiltInScope{levels_[0], precisionLevels_[0], uniqueIdCounter_, lastBuiltInId_};
+}
+
+void SymbolTable::startFromBuiltIns(const BuiltInScope& builtIns) {
+  if (!levels_.empty() || !builtIns.level) return;
+  levels_.push_back(builtIns.level);
+  precisionLevels_.push_back(builtIns.precisions);
+  uniqueIdCounter_ = builtIns.uniqueIdCounter;
+  lastBuiltInId_ = builtIns.lastBuiltInId;
+}
+
 SymbolLevel* SymbolTable::levelAt(std::size_t index) const { return index < levels_.size() ? levels_[index] : nullptr; }
 
 }  // namespace esslc

@@ -12,6 +12,10 @@
 // or structure under its plain name, so a variable "f" and functions named f
 // coexist; callers look the plain name up first so the variable hides them.
 // Nothing here writes diagnostics: insert reports a duplicate by its result.
+//
+// Level 0 may be shared: compilers of one shader kind, rule set and resource
+// record start from the same built-in level (startFromBuiltIns), made once by
+// another table. Such a level is only read, by every thread that uses it.
 #pragma once
 
 #include <cstddef>
@@ -195,6 +199,21 @@ class SymbolLevel : public PoolObject {
 
 class SymbolTable {
  public:
+  // The default precisions of one scope: for float and int, or EPrecNone.
+  struct PrecisionScope {
+    Precision floatPrecision = EPrecNone;
+    Precision intPrecision = EPrecNone;
+  };
+
+  // What level 0 of a table holds once the built-ins are in: the level, its
+  // default precisions, and the id counter as the built-ins left it.
+  struct BuiltInScope {
+    SymbolLevel* level = nullptr;
+    PrecisionScope precisions;
+    int32_t uniqueIdCounter = 0;
+    int32_t lastBuiltInId = 0;
+  };
+
   SymbolTable() = default;
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
@@ -228,13 +247,15 @@ class SymbolTable {
   bool atGlobalLevel() const { return levels_.size() <= 2; }
   int32_t getUniqueIdCounter() const { return uniqueIdCounter_; }
 
- private:
-  // The default precisions of one scope: for float and int, or EPrecNone.
-  struct PrecisionScope {
-    Precision floatPrecision = EPrecNone;
-    Precision intPrecision = EPrecNone;
-  };
+  // Level 0 as it stands; a null level when the table has none.
+  BuiltInScope builtInScope() const;
+  // Makes an empty table start from a built-in level made by another table:
+  // the level becomes level 0 (never written, never popped by this table)
+  // and ids continue after the built-ins' as if this table had made them.
+  // Ignored unless the table is empty.
+  void startFromBuiltIns(const BuiltInScope& builtIns);
 
+ private:
   int32_t nextUniqueId();
 
   std::vector<SymbolLevel*> levels_;
