@@ -55,6 +55,8 @@ typedef enum {
   OPT_OBJECT_CODE = 0x0004,            /* translate to desktop GLSL */
   OPT_ATTRIBUTES_UNIFORMS = 0x0008,    /* list the active attributes and uniforms */
   OPT_ENFORCE_PACKING_RESTRICTIONS = 0x0010, /* uniforms and varyings must fit; always on for SPEC_WEBGL */
+  OPT_OUTPUT_GLSL_150 = 0x0020,        /* object code in GLSL 1.50 for core-profile contexts */
+  OPT_OUTPUT_GLSL_330 = 0x0040,        /* object code in GLSL 3.30 core; wins over OPT_OUTPUT_GLSL_150 */
   OPT_SOURCE_PATH = 0x0200             /* the first source string is a path, not source */
 } CompileOptions;
 

@@ -19,6 +19,10 @@ const char* const kHelp =
     "\n"
     "Options:\n"
     "  -o                   print the object code (the desktop GLSL translation)\n"
+    "  --output glsl|glsl150|glsl330\n"
+    "                       the dialect of the object code, and print it: GLSL\n"
+    "                       1.10/1.20 for compatibility contexts (default), 1.50 or\n"
+    "                       3.30 core for core-profile contexts\n"
     "  -i                   append the intermediate tree to the info log\n"
     "  -u                   print the active attributes and uniforms: kind, name,\n"
     "                       GL type (such as GL_FLOAT_VEC4) and size, one per line\n"
@@ -38,6 +42,9 @@ const char* const kHelp =
     "  --diagnostics log|gnu\n"
     "                       diagnostics as the info log writes them (default) or\n"
     "                       as \"FILE:LINE: error: TEXT\" for editors and build tools\n"
+    "  -j N                 compile on N threads (default 1; 0: one per core; at\n"
+    "                       most 256); the results are the same, in the order of\n"
+    "                       the files\n"
     "  -h, --help           print this help\n"
     "  --                   end of options\n"
     "\n"
@@ -116,8 +123,30 @@ int parseArguments(const std::vector<std::string>& args, Options& options) {
       options.compileOptions |= OPT_ATTRIBUTES_UNIFORMS;
     } else if (arg == "-l") {
       options.compileOptions |= OPT_VALIDATE_LOOP_INDEXING;
+    } else if (arg == "-j" || (arg.compare(0, 2, "-j") == 0 && arg[2] >= '0' && arg[2] <= '9')) {
+      // "-j N" or "-jN".
+      if (arg.size() > 2) {
+        value = arg.substr(2);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      }
+      int jobs = 0;
+      if (!esslc_host::parseInt(value, &jobs) || jobs < 0)
+        return usageError("-j needs a number of threads (0 for one per core)");
+      options.jobs = static_cast<unsigned>(jobs);
     } else if (arg == "--json") {
       options.json = true;
+    } else if (isValueOption(arg, "--output")) {
+      if (!optionValue(args, i, "--output", &value)) return usageError("--output needs a value: glsl, glsl150 or glsl330");
+      options.compileOptions &= ~(OPT_OUTPUT_GLSL_150 | OPT_OUTPUT_GLSL_330);
+      if (value == "glsl150") {
+        options.compileOptions |= OPT_OUTPUT_GLSL_150;
+      } else if (value == "glsl330") {
+        options.compileOptions |= OPT_OUTPUT_GLSL_330;
+      } else if (value != "glsl") {
+        return usageError("unknown output '" + value + "' (use glsl, glsl150 or glsl330)");
+      }
+      options.compileOptions |= OPT_OBJECT_CODE;
     } else if (isValueOption(arg, "--diagnostics")) {
       if (!optionValue(args, i, "--diagnostics", &value)) return usageError("--diagnostics needs a value: log or gnu");
       if (value != "log" && value != "gnu") return usageError("unknown diagnostics form '" + value + "' (use log or gnu)");

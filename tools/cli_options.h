@@ -20,6 +20,7 @@ struct Options {
   BuiltInResources resources{};
   bool json = false;            // one JSON document in place of the text results
   bool gnuDiagnostics = false;  // diagnostics as "FILE:LINE: error: TEXT"
+  unsigned jobs = 1;            // compile threads; 0: one per core
   std::vector<std::string> files;
 };
 

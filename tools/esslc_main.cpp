@@ -7,11 +7,15 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cli_options.h"
 #include "esslc.h"
 #include "gl_type_names.h"
+#include "ordered_batch.h"
 #include "report/compile_results.h"
 #include "report/diagnostics.h"
 #include "report/json_text.h"
@@ -42,6 +46,16 @@ bool readSource(const std::string& file, std::string* text) {
   if (stream != stdin) std::fclose(stream);
   errno = readError;
   return !failed;
+}
+
+// strerror's text; strerror itself may share one buffer between threads.
+std::string errorText(int error) {
+  char buffer[256] = "unknown error";
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+  return strerror_r(error, buffer, sizeof buffer);
+#else
+  return strerror_r(error, buffer, sizeof buffer) == 0 ? buffer : "unknown error";
+#endif
 }
 
 std::string displayName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
@@ -92,7 +106,7 @@ FileOutput compileFile(const std::string& path, const Options& options, bool wit
   std::string error;
   CompileResults results;
   if (!readSource(path, &source)) {
-    error = "cannot read '" + file + "': " + std::strerror(errno);
+    error = "cannot read '" + file + "': " + errorText(errno);
     output.status = kExitUsage;
   } else if (CompilerHandle handle = ShConstructCompiler(kind, options.spec, &options.resources)) {
     const char* strings[] = {source.c_str()};
@@ -118,6 +132,46 @@ FileOutput compileFile(const std::string& path, const Options& options, bool wit
   return output;
 }
 
+// The one-line count of finished files on a terminal's standard error, for
+// batches long enough to want one. It is taken off the line before anything
+// else is written to standard error and drawn again afterwards.
+class Progress {
+ public:
+  static constexpr std::size_t kMinimumFiles = 10;
+
+  explicit Progress(std::size_t files) : files_(files), shown_(files >= kMinimumFiles && isatty(STDERR_FILENO) == 1) {}
+
+  void update(std::size_t done) {
+    done_ = done;
+    draw();
+  }
+  void hide() {
+    if (shown_ && drawn_) std::cerr << "\r\033[K" << std::flush;
+    drawn_ = false;
+  }
+  void draw() {
+    if (!shown_ || done_ == files_) return hide();
+    std::cerr << "\resslc: " << done_ << "/" << files_ << " files" << std::flush;
+    drawn_ = true;
+  }
+
+ private:
+  std::size_t files_;
+  std::size_t done_ = 0;
+  bool shown_;
+  bool drawn_ = false;
+};
+
+// Each running compile holds its source and its compiler's memory: far more
+// threads than cores would only multiply that.
+constexpr unsigned kMaxThreads = 256;
+
+unsigned threadCount(unsigned asked) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned threads = asked != 0 ? asked : cores == 0 ? 1 : cores;
+  return threads < kMaxThreads ? threads : kMaxThreads;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,17 +185,25 @@ int main(int argc, char** argv) {
     return kExitCompileFailed;
   }
   int status = kExitSuccess;
+  const std::size_t count = options.files.size();
+  Progress progress(count);
   if (options.json) std::cout << "{\"files\": [\n";
-  for (std::size_t i = 0; i < options.files.size(); ++i) {
-    const FileOutput output = compileFile(options.files[i], options, options.files.size() > 1);
-    if (options.json && i != 0) std::cout << ",\n";
-    std::cerr << output.err;
-    std::cerr.flush();
-    std::cout << output.out;
-    std::cout.flush();
-    std::cerr << output.failure;
-    if (output.status > status) status = output.status;
-  }
+  runOrdered<FileOutput>(
+      count, threadCount(options.jobs),
+      [&](std::size_t i) { return compileFile(options.files[i], options, count > 1); },
+      [&](std::size_t done) { progress.update(done); },
+      [&](std::size_t i, const FileOutput& output) {
+        progress.hide();
+        if (options.json && i != 0) std::cout << ",\n";
+        std::cerr << output.err;
+        std::cerr.flush();
+        std::cout << output.out;
+        std::cout.flush();
+        std::cerr << output.failure;
+        std::cerr.flush();
+        if (output.status > status) status = output.status;
+        progress.draw();
+      });
   if (options.json) std::cout << "\n]}\n";
   ShFinalize();
   return status;

@@ -17,10 +17,9 @@ bool FrontEnd::parse(const char* const* strings, const int* lengths, int count) 
   return parseStrings(count, strings, lengths, context_) == 0;
 }
 
-void FrontEnd::removeTree() {
-  if (context_.treeRoot == nullptr) return;
-  builder_.removeTree(context_.treeRoot);
-  context_.treeRoot = nullptr;
-}
+// The nodes hold nothing outside the pool, so the tree needs no walk: the
+// pool scope of the compile or the construction takes it. On a large shader
+// the walk was a tenth of the compile, all of it cache misses.
+void FrontEnd::removeTree() { context_.treeRoot = nullptr; }
 
 }  // namespace esslc

@@ -28,8 +28,8 @@ class FrontEnd {
   bool parse(const char* const* strings, const int* lengths, int count);
   TreeNode* root() const { return context_.treeRoot; }
   void postProcess() { builder_.postProcess(context_.treeRoot); }
-  // Runs the node destructors of the tree and forgets it; the memory goes
-  // with the pool scope.
+  // Forgets the tree; its memory goes with the pool scope (its nodes hold
+  // nothing outside the pool).
   void removeTree();
 
  private:

@@ -120,7 +120,7 @@ void ShaderCompiler::runPasses(TreeNode* root, int options, bool& result) {
   }
   if (options & OPT_INTERMEDIATE_TREE) dumpTree(root, infoSink_.info);
   if (options & OPT_OBJECT_CODE) {
-    result = translate(root);
+    result = translate(root, options);
     if (!result) return;
   }
   if (options & OPT_ATTRIBUTES_UNIFORMS) collectVariables(root);

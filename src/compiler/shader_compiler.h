@@ -38,7 +38,8 @@ class ShaderCompiler : public HandleObject {
   ShaderCompiler* asCompiler() override { return this; }
   // Appends the translation of root to the object code; false when the
   // translation could not be made (it then explains why in the info log).
-  virtual bool translate(TreeNode* root) = 0;
+  // options: the compile's options, which choose the output dialect.
+  virtual bool translate(TreeNode* root, int options) = 0;
 
   // Takes the built-ins for the resource record; false when they do not parse.
   bool setUp(const BuiltInResources& resources);

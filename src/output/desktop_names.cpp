@@ -14,38 +14,50 @@ constexpr std::string_view kReservedWords[] = {
 #undef ESSLC_DESKTOP_RESERVED_WORD
 };
 
-constexpr std::size_t kWordCount = std::size(kReservedWords);
+constexpr std::string_view kCoreBuiltInNames[] = {
+#define ESSLC_CORE_BUILTIN_NAME(text) text,
+#include "output/core_builtin_names.def"
+#undef ESSLC_CORE_BUILTIN_NAME
+};
 
-// The table sorted once, for binary search.
-const std::array<std::string_view, kWordCount>& sortedWords() {
-  static const std::array<std::string_view, kWordCount> words = [] {
-    std::array<std::string_view, kWordCount> sorted{};
-    std::copy(std::begin(kReservedWords), std::end(kReservedWords), sorted.begin());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-  }();
-  return words;
+template <std::size_t N>
+std::array<std::string_view, N> sortedCopy(const std::string_view (&words)[N]) {
+  std::array<std::string_view, N> sorted{};
+  std::copy(std::begin(words), std::end(words), sorted.begin());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+// The tables sorted once, for binary search.
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& sorted, std::string_view name) {
+  return std::binary_search(sorted.begin(), sorted.end(), name);
+}
+
+bool isCoreBuiltInName(std::string_view name) {
+  static const auto names = sortedCopy(kCoreBuiltInNames);
+  return contains(names, name);
 }
 
 }  // namespace
 
 // A reserved word followed by any number of kRenameSuffix, none included.
-bool takesRenameSuffix(std::string_view name) {
+bool takesRenameSuffix(std::string_view name, GlslDialect dialect) {
   const std::string_view suffix = kRenameSuffix;
   while (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
     name.remove_suffix(suffix.size());
   }
-  return isDesktopReservedWord(name);
+  return isDesktopReservedWord(name) || (isCoreDialect(dialect) && isCoreBuiltInName(name));
 }
 
 bool isDesktopReservedWord(std::string_view name) {
-  const auto& words = sortedWords();
-  return std::binary_search(words.begin(), words.end(), name);
+  static const auto words = sortedCopy(kReservedWords);
+  return contains(words, name);
 }
 
-std::string desktopName(std::string_view name) {
+std::string desktopName(std::string_view name, GlslDialect dialect) {
   std::string text(name);
-  if (takesRenameSuffix(name)) text += kRenameSuffix;
+  if (takesRenameSuffix(name, dialect)) text += kRenameSuffix;
   return text;
 }
 

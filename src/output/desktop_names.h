@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "output/translation_target.h"
+
 namespace esslc {
 
 // Whether name is a keyword or reserved word of some desktop GLSL version.
@@ -23,10 +25,12 @@ bool isDesktopReservedWord(std::string_view name);
 
 constexpr const char* kRenameSuffix = "_es";
 
-// Whether the translation writes name with kRenameSuffix added.
-bool takesRenameSuffix(std::string_view name);
+// Whether the translation writes name with kRenameSuffix added. Core
+// dialects also rename the names of their own built-in functions
+// (core_builtin_names.def).
+bool takesRenameSuffix(std::string_view name, GlslDialect dialect);
 
 // name as the translation writes it.
-std::string desktopName(std::string_view name);
+std::string desktopName(std::string_view name, GlslDialect dialect);
 
 }  // namespace esslc

@@ -33,7 +33,7 @@ const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const Cons
 }
 
 void GlslWriter::openStructureConstant(const Type& type) {
-  output_ << typeText(type) << "(";
+  output_ << typeName(type) << "(";
   structureStack_.push_back(StructureCursor{type.getStructure(), 0});
 }
 
@@ -41,7 +41,7 @@ void GlslWriter::openStructureConstant(const Type& type) {
 // are not read.
 const ConstantUnion* GlslWriter::writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end) {
   int32_t count = type.objectSize();
-  if (count > 1) output_ << typeText(type) << "(";
+  if (count > 1) output_ << typeName(type) << "(";
   for (int32_t i = 0; i < count && cells < end; ++i, ++cells) {
     if (i > 0) output_ << ", ";
     switch (cells->getType()) {

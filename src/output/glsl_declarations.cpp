@@ -23,13 +23,31 @@ bool GlslWriter::needsDefinition(const Type& type) const {
          declaredStructs_.count(type.getStructure()) == 0;
 }
 
+// Core GLSL has no attribute or varying: they are the vertex shader's inputs,
+// its outputs and the fragment shader's inputs.
+void GlslWriter::writeQualifier(const Type& type) {
+  if (!writesQualifier(type)) return;
+  const char* text = qualifierText(type.getQualifier());
+  if (isCoreDialect(dialect_)) {
+    switch (type.getQualifier()) {
+      case EQualAttribute: text = "in"; break;
+      case EQualVaryingOut: text = "out"; break;
+      case EQualVaryingIn: text = "in"; break;
+      case EQualInvariantVaryingOut: text = "invariant out"; break;
+      case EQualInvariantVaryingIn: text = "invariant in"; break;
+      default: break;
+    }
+  }
+  output_ << text << " ";
+}
+
 void GlslWriter::writeVariableType(const Type& type) {
-  if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
+  writeQualifier(type);
   if (needsDefinition(type)) {
     writeStructDefinition(type);
     return;
   }
-  output_ << typeText(type);
+  output_ << typeName(type);
 }
 
 // A structure declared in a function's return type has no variable before the
@@ -44,7 +62,7 @@ void GlslWriter::defineStructureBefore(const Type& type) {
 // order, or inside the definition of the first structure that has a field of
 // it; later declarations, parameters, constructors and fields only name it.
 void GlslWriter::writeStructDefinition(const Type& type) {
-  output_ << "struct " << typeText(type) << "{\n";
+  output_ << "struct " << typeName(type) << "{\n";
   // The host reaches the fields of a structure an attribute or uniform holds
   // by their names.
   const bool bound = survey_.isBound(type.getStructure());
@@ -56,7 +74,7 @@ void GlslWriter::writeStructDefinition(const Type& type) {
       if (needsDefinition(*field.type)) {
         writeStructDefinition(*field.type);
       } else {
-        output_ << typeText(*field.type);
+        output_ << typeName(*field.type);
       }
       output_ << " ";
       if (bound) {
@@ -92,7 +110,7 @@ void GlslWriter::writeFunctionParameters(const TreeNodeList& parameters) {
     if (!first) output_ << ", ";
     first = false;
     if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
-    output_ << typeText(type);
+    output_ << typeName(type);
     if (!parameter->getName().empty()) {
       output_ << " ";
       writeOwnName(std::string_view(parameter->getName().data(), parameter->getName().size()));

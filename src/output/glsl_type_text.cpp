@@ -22,10 +22,10 @@ const char* vectorStem(BasicType type) {
 
 }  // namespace
 
-std::string typeText(const Type& type) {
+std::string typeText(const Type& type, GlslDialect dialect) {
   if (type.isMatrix()) return "mat" + std::to_string(type.getNominalSize());
   if (type.isVector()) return vectorStem(type.getBasicType()) + std::to_string(type.getNominalSize());
-  if (type.getBasicType() == EBasicStruct) return desktopName(std::string_view(type.getTypeName().data(), type.getTypeName().size()));
+  if (type.getBasicType() == EBasicStruct) return desktopName(std::string_view(type.getTypeName().data(), type.getTypeName().size()), dialect);
   return basicTypeText(type.getBasicType());
 }
 

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "output/translation_target.h"
+
 namespace esslc {
 
 class Type;
 
 // "mat3", "ivec2", "float", a structure's name (through desktopName); never
 // precision or array.
-std::string typeText(const Type& type);
+std::string typeText(const Type& type, GlslDialect dialect = GlslDialect::Compatibility);
 // "[" arraySize "]"; an unsized array by the constant indexes it is used with.
 std::string arraySizeText(const Type& type);
 // The part of a decorated function name before its "(": "texture2D" from

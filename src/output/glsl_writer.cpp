@@ -16,10 +16,24 @@ bool keepsName(const Type& type) {
 
 std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
 
+// The core names of the ES texture lookups; null for any other function.
+const char* coreTextureFunction(std::string_view name) {
+  if (name == "texture2D" || name == "textureCube") return "texture";
+  if (name == "texture2DProj") return "textureProj";
+  if (name == "texture2DLod" || name == "textureCubeLod") return "textureLod";
+  if (name == "texture2DProjLod") return "textureProjLod";
+  return nullptr;
+}
+
 }  // namespace
 
-GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey, bool definePosition)
-    : output_(output), maxBytes_(maxBytes), survey_(survey), definePosition_(definePosition) {
+GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey,
+                       const TranslationTarget& target)
+    : output_(output),
+      maxBytes_(maxBytes),
+      survey_(survey),
+      dialect_(target.dialect),
+      definePosition_(target.stage == ShaderStage::Vertex && !survey.assignsPosition()) {
   preVisit = true;
   inVisit = true;
   postVisit = true;
@@ -44,14 +58,20 @@ void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* 
 
 void GlslWriter::writeOwnName(std::string_view name) {
   output_ << name;
-  if (takesRenameSuffix(name)) output_ << kRenameSuffix;
+  if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
 }
+
+std::string GlslWriter::typeName(const Type& type) const { return typeText(type, dialect_); }
 
 // Attributes and uniforms keep their source names, the host binds them; only
 // in a declarator does an array show its size.
 void GlslWriter::visitSymbol(SymbolNode* node) {
   if (keepsName(node->getType())) {
     output_ << node->getName();
+  } else if (isCoreDialect(dialect_) && node->getName() == "gl_FragColor") {
+    output_ << kCoreFragColorName;
+  } else if (isCoreDialect(dialect_) && node->getName() == "gl_FragData") {
+    output_ << kCoreFragDataName;
   } else {
     writeOwnName(nameView(node->getName()));
   }
@@ -237,7 +257,13 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
       // A call is named by the callee's decorated name; its parameter part
       // is cut away.
       if (phase == VisitPre) {
-        writeOwnName(functionNameOf(nameView(node->getName())));
+        const std::string_view callee = functionNameOf(nameView(node->getName()));
+        const char* coreName = isCoreDialect(dialect_) && !node->isUserDefined() ? coreTextureFunction(callee) : nullptr;
+        if (coreName) {
+          output_ << coreName;
+        } else {
+          writeOwnName(callee);
+        }
         output_ << "(";
       } else {
         writeTriplet(phase, "", ", ", ")");
@@ -245,7 +271,7 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
       return true;
     case EOpConstructStructure:
       if (phase == VisitPre) {
-        output_ << typeText(node->getType()) << "(";
+        output_ << typeName(node->getType()) << "(";
       } else {
         writeTriplet(phase, "", ", ", ")");
       }
@@ -281,7 +307,7 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
   if (AggregateNode* parameters = !signature.empty() && signature[0] ? signature[0]->asAggregate() : nullptr)
     defineParameterStructures(parameters->getChildren());
   const std::string_view name = functionNameOf(nameView(node->getName()));
-  output_ << typeText(node->getType()) << " ";
+  output_ << typeName(node->getType()) << " ";
   writeOwnName(name);
   const TreeNodeList& children = node->getChildren();
   std::size_t mark = beginPieces();
@@ -307,7 +333,7 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
 void GlslWriter::writePrototype(AggregateNode* node) {
   defineStructureBefore(node->getType());
   defineParameterStructures(node->getChildren());
-  output_ << typeText(node->getType()) << " ";
+  output_ << typeName(node->getType()) << " ";
   writeOwnName(nameView(node->getName()));
   output_ << "(";
   writeFunctionParameters(node->getChildren());

@@ -11,6 +11,7 @@
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
 #include "output/translation_survey.h"
+#include "output/translation_target.h"
 #include "tree/intermediate.h"
 
 namespace esslc {
@@ -18,9 +19,9 @@ namespace esslc {
 class GlslWriter : public TreeVisitor {
  public:
   // maxBytes: the most text write may append (see kMaxObjectCodeBytes).
-  // survey: what the tree holds, surveyed before. definePosition: main starts
-  // by giving gl_Position a value (a vertex shader that never assigns it).
-  GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey, bool definePosition);
+  // survey: what the tree holds, surveyed before; target: the shader kind and
+  // the dialect to write.
+  GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey, const TranslationTarget& target);
 
   // Appends the GLSL text of root to the output. False when the text grew
   // past the size limit; the writer then stopped at once, leaving the text
@@ -94,6 +95,9 @@ class GlslWriter : public TreeVisitor {
 
   void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
   void writeVariableType(const Type& type);
+  void writeQualifier(const Type& type);
+  // typeText in the writer's dialect.
+  std::string typeName(const Type& type) const;
   void writeStructDefinition(const Type& type);
   // Whether type is a user structure not yet written out in full.
   bool needsDefinition(const Type& type) const;
@@ -114,6 +118,9 @@ class GlslWriter : public TreeVisitor {
   InfoText& output_;
   std::size_t maxBytes_;
   const TranslationSurvey& survey_;
+  GlslDialect dialect_;
+  // main starts by giving gl_Position a value: a vertex shader that never
+  // assigns it.
   bool definePosition_;
   // Set while the declarators of a declaration are written, so that array
   // symbols print their size.

@@ -10,16 +10,36 @@
 
 namespace esslc {
 
-bool translateToGlsl(TreeNode* root, InfoSink& sink, ShaderStage stage, std::size_t maxBytes) {
+namespace {
+
+// The version line of a core dialect, and the outputs that stand for
+// gl_FragColor and gl_FragData: 3.30 places them at location 0 itself.
+void writeCorePreamble(InfoText& obj, const TranslationTarget& target, const TranslationSurvey& survey) {
+  const bool core330 = target.dialect == GlslDialect::Core330;
+  obj << (core330 ? "#version 330 core\n" : "#version 150\n");
+  const char* location = core330 ? "layout(location = 0) " : "";
+  if (survey.usesFragColor()) obj << location << "out vec4 " << kCoreFragColorName << ";\n";
+  if (survey.fragDataSize() > 0) {
+    obj << location << "out vec4 " << kCoreFragDataName << "[" << survey.fragDataSize() << "];\n";
+  }
+}
+
+}  // namespace
+
+bool translateToGlsl(TreeNode* root, InfoSink& sink, const TranslationTarget& target, std::size_t maxBytes) {
   if (!root) return true;
   VersionDetector detector;
   root->traverse(&detector);
   TranslationSurvey survey;
   survey.survey(root);
   survey.reportKeptReservedNames(sink.info);
-  // 1.10 is what a desktop compiler assumes without a version line.
-  if (detector.version() > VersionDetector::kDefaultVersion) sink.obj << "#version " << detector.version() << "\n";
-  GlslWriter writer(sink.obj, maxBytes, survey, stage == ShaderStage::Vertex && !survey.assignsPosition());
+  if (isCoreDialect(target.dialect)) {
+    writeCorePreamble(sink.obj, target, survey);
+  } else if (detector.version() > VersionDetector::kDefaultVersion) {
+    // 1.10 is what a desktop compiler assumes without a version line.
+    sink.obj << "#version " << detector.version() << "\n";
+  }
+  GlslWriter writer(sink.obj, maxBytes, survey, target);
   if (writer.write(root)) {
     // A shader of a single declaration or prototype is that node itself, with
     // no statement list around it to end it; desktop compilers need the ";".

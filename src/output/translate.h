@@ -17,6 +17,8 @@
 
 #include <cstddef>
 
+#include "output/translation_target.h"
+
 namespace esslc {
 
 // The most text one translation may produce. Folded constants are written
@@ -29,14 +31,14 @@ constexpr std::size_t kMaxObjectCodeBytes = 8u << 20;
 class TreeNode;
 struct InfoSink;
 
-enum class ShaderStage { Vertex, Fragment };
-
-// Appends the translation of root to sink.obj: "#version 120\n" first when
-// the shader needs 1.20, then the shader; a warning to sink.info for each
+// Appends the translation of root to sink.obj: for the compatibility dialect
+// "#version 120\n" first when the shader needs 1.20, for a core dialect its
+// version line and the fragment outputs, then the shader; a warning to sink.info for each
 // attribute or uniform name kept although desktop GLSL reserves it. A null
 // root appends nothing. Returns false, with an error in sink.info and
 // sink.obj emptied, when the translation outgrew maxBytes: the compile has
 // then failed.
-bool translateToGlsl(TreeNode* root, InfoSink& sink, ShaderStage stage, std::size_t maxBytes = kMaxObjectCodeBytes);
+bool translateToGlsl(TreeNode* root, InfoSink& sink, const TranslationTarget& target,
+                     std::size_t maxBytes = kMaxObjectCodeBytes);
 
 }  // namespace esslc

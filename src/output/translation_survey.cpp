@@ -42,6 +42,8 @@ void TranslationSurvey::survey(TreeNode* root) {
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   const Type& type = node->getType();
+  if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
+  if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
   if (!isBoundQualifier(type.getQualifier())) return;
   noteKeptName(node->getName(), node->getLine());
   if (type.getBasicType() == EBasicStruct) bindStructure(type);

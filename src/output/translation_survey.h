@@ -24,6 +24,10 @@ class TranslationSurvey : public TreeVisitor {
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
   // Whether some assignment or increment anywhere writes gl_Position.
   bool assignsPosition() const { return assignsPosition_; }
+  // Whether gl_FragColor appears; the declared size of gl_FragData where it
+  // does, else 0.
+  bool usesFragColor() const { return usesFragColor_; }
+  int32_t fragDataSize() const { return fragDataSize_; }
 
   // One warning for each attribute, uniform or bound field name that desktop
   // GLSL reserves, at its first appearance.
@@ -48,6 +52,8 @@ class TranslationSurvey : public TreeVisitor {
   PoolVector<KeptName> keptReservedNames_;
   PoolSet<std::string_view> warnedNames_;
   bool assignsPosition_ = false;
+  bool usesFragColor_ = false;
+  int32_t fragDataSize_ = 0;
 };
 
 }  // namespace esslc

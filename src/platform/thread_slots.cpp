@@ -4,11 +4,13 @@
 #include <limits>
 #include <vector>
 
+#include "platform/thread_local.h"
+
 namespace esslc {
 
 namespace {
 std::atomic<int32_t> nextSlotIndex{0};
-thread_local std::vector<void*> threadValues;
+ESSLC_THREAD_LOCAL std::vector<void*> threadValues;
 }  // namespace
 
 int allocateThreadSlot(int32_t* index) {

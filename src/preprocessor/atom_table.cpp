@@ -12,8 +12,8 @@
 
 namespace esslc {
 
-thread_local AtomTable atable;
-thread_local bool atomCollisionDiagnostics = false;
+ESSLC_THREAD_LOCAL AtomTable atable;
+ESSLC_THREAD_LOCAL bool atomCollisionDiagnostics = false;
 
 namespace {
 
@@ -249,7 +249,9 @@ int ReverseAtomBits(int atom) {
   return static_cast<int>(reversed);
 }
 
-bool InitAtoms(AtomTable* table, int hashSize) {
+namespace {
+
+bool BuildAtoms(AtomTable* table, int hashSize) {
   *table = AtomTable{};
   int size = hashSize > 0 ? hashSize : kDefaultHashSize;
   table->strings = static_cast<char*>(hostAllocate(kInitialStringsCapacity));
@@ -269,6 +271,45 @@ bool InitAtoms(AtomTable* table, int hashSize) {
   std::memset(table->atomReversed, 0, sizeof(int) * kInitialAtomCapacity);
   table->atomCapacity = kInitialAtomCapacity;
   if (!EnterFixedAtoms(table)) {
+    FreeAtoms(table);
+    return false;
+  }
+  return true;
+}
+
+// Every parse starts from the same fixed atoms in a table of the default
+// size. They are entered once per process into this table, which is never
+// written again, and each parse copies it; a table that is null here (the
+// heap ran out) makes every parse build its own.
+const AtomTable& FixedAtoms() {
+  static const AtomTable fixed = [] {
+    AtomTable table;
+    if (!BuildAtoms(&table, kDefaultHashSize)) table = AtomTable{};
+    return table;
+  }();
+  return fixed;
+}
+
+template <typename T>
+T* CopyOf(const T* from, int capacity, int used) {
+  T* to = static_cast<T*>(hostAllocate(sizeof(T) * static_cast<std::size_t>(capacity)));
+  if (!to) return nullptr;
+  std::memcpy(to, from, sizeof(T) * static_cast<std::size_t>(used));
+  std::memset(to + used, 0, sizeof(T) * static_cast<std::size_t>(capacity - used));
+  return to;
+}
+
+}  // namespace
+
+bool InitAtoms(AtomTable* table, int hashSize) {
+  const AtomTable& fixed = FixedAtoms();
+  if ((hashSize > 0 && hashSize != kDefaultHashSize) || !fixed.strings) return BuildAtoms(table, hashSize);
+  *table = fixed;
+  table->strings = CopyOf(fixed.strings, fixed.stringsCapacity, fixed.stringsUsed);
+  table->hash = CopyOf(fixed.hash, fixed.hashSize, fixed.hashSize);
+  table->atomText = CopyOf(fixed.atomText, fixed.atomCapacity, fixed.nextAtom);
+  table->atomReversed = CopyOf(fixed.atomReversed, fixed.atomCapacity, fixed.nextAtom);
+  if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
     FreeAtoms(table);
     return false;
   }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "platform/thread_local.h"
+
 namespace esslc {
 
 struct AtomHashEntry {
@@ -29,7 +31,7 @@ struct AtomTable {
 };
 
 // The one table of the thread's running parse.
-extern thread_local AtomTable atable;
+extern ESSLC_THREAD_LOCAL AtomTable atable;
 
 // hashSize 0 or less means the default size. False when memory runs out.
 bool InitAtoms(AtomTable* table, int hashSize);
@@ -50,6 +52,6 @@ int ReverseAtomBits(int atom);
 // When set on a thread, a failed hash lookup of that thread's parses is
 // reported before the table is rebuilt. Nothing in the library sets it; it is
 // a diagnostic switch for tests.
-extern thread_local bool atomCollisionDiagnostics;
+extern ESSLC_THREAD_LOCAL bool atomCollisionDiagnostics;
 
 }  // namespace esslc

@@ -1,5 +1,6 @@
 #include "preprocessor/macro_table.h"
 
+#include "platform/thread_local.h"
 #include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor_state.h"
@@ -9,7 +10,7 @@ namespace esslc {
 namespace {
 
 // The scopes of the thread's running parse.
-thread_local MacroScope* scopeList = nullptr;
+ESSLC_THREAD_LOCAL MacroScope* scopeList = nullptr;
 
 void RemoveScope(void* argument) {
   auto* scope = static_cast<MacroScope*>(argument);

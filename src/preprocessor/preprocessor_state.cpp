@@ -8,7 +8,7 @@
 
 namespace esslc {
 
-thread_local PreprocessorState* cpp = nullptr;
+ESSLC_THREAD_LOCAL PreprocessorState* cpp = nullptr;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/thread_local.h"
 #include "preprocessor/input_source.h"
 #include "preprocessor/preprocessor_services.h"
 
@@ -58,7 +59,7 @@ struct PreprocessorState {
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
 // TearDownPreprocessor.
-extern thread_local PreprocessorState* cpp;
+extern ESSLC_THREAD_LOCAL PreprocessorState* cpp;
 
 // Reports go to the registered services; before StartStrings they are lost.
 void ReportError(const char* text);

@@ -43,16 +43,7 @@ PoolAllocator::~PoolAllocator() {
   }
 }
 
-void* PoolAllocator::allocate(std::size_t size) {
-  // A zero-byte request still gets a distinct address inside a real page.
-  if (size == 0) size = 1;
-
-  if (inUsePages_ && size <= pageSize_ - currentOffset_) {
-    char* result = reinterpret_cast<char*>(inUsePages_) + currentOffset_;
-    currentOffset_ = clampToPage(roundUp(static_cast<std::size_t>(currentOffset_) + size));
-    return result;
-  }
-
+void* PoolAllocator::allocateInNewPage(std::size_t size) {
   if (size > pageSize_ - headerSkip_) {
     if (size > SIZE_MAX - pageSize_ - headerSkip_) std::abort();
     std::size_t total = headerSkip_ + size;
@@ -111,12 +102,6 @@ void PoolAllocator::popAll() {
 void abortWithoutPool() {
   std::fputs("esslc: allocation without a current pool\n", stderr);
   std::abort();
-}
-
-void* newFromCurrentPool(std::size_t size) {
-  PoolAllocator* pool = currentPool();
-  if (pool == nullptr) abortWithoutPool();
-  return pool->allocate(size);
 }
 
 }  // namespace esslc

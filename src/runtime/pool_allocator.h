@@ -35,8 +35,18 @@ class PoolAllocator {
   PoolAllocator& operator=(const PoolAllocator&) = delete;
 
   // Never returns null; the result is offset by a multiple of alignment()
-  // from the start of its page.
-  void* allocate(std::size_t size);
+  // from the start of its page. The common case, room left in the current
+  // page, is a pointer bump inlined at the caller.
+  void* allocate(std::size_t size) {
+    // A zero-byte request still gets a distinct address inside a real page.
+    if (size == 0) size = 1;
+    if (inUsePages_ && size <= pageSize_ - currentOffset_) {
+      char* result = reinterpret_cast<char*>(inUsePages_) + currentOffset_;
+      currentOffset_ = clampToPage(roundUp(static_cast<std::size_t>(currentOffset_) + size));
+      return result;
+    }
+    return allocateInNewPage(size);
+  }
   void push();
   void pop();
   void popAll();
@@ -56,6 +66,7 @@ class PoolAllocator {
   // A page size that is not a multiple of the alignment can round the offset
   // past the page end; the page is then simply full.
   uint32_t clampToPage(uint32_t offset) const { return offset > pageSize_ ? pageSize_ : offset; }
+  void* allocateInNewPage(std::size_t size);
 
   uint32_t pageSize_;
   uint32_t alignment_;
@@ -67,10 +78,16 @@ class PoolAllocator {
   std::vector<std::pair<uint32_t, PageHeader*>> scopes_;
 };
 
-// Allocates on the calling thread's current pool.
-void* newFromCurrentPool(std::size_t size);
 // Ends the process: memory was asked for where no pool was current.
 [[noreturn]] void abortWithoutPool();
+PoolAllocator* currentPool();  // runtime/thread_state.h
+
+// Allocates on the calling thread's current pool.
+inline void* newFromCurrentPool(std::size_t size) {
+  PoolAllocator* pool = currentPool();
+  if (pool == nullptr) abortWithoutPool();
+  return pool->allocate(size);
+}
 
 // Base for objects that live in the current pool: `new` takes pool memory and
 // `delete` only runs the destructor's effects, the memory goes with the scope.

@@ -1,9 +1,11 @@
 #include "runtime/thread_state.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/host_allocator.h"
+#include "platform/thread_local.h"
 #include "platform/thread_slots.h"
 
 namespace esslc {
@@ -22,6 +24,23 @@ void* newZeroedCell() {
 }
 
 bool valid(int32_t index) { return index != kInvalidThreadSlot; }
+
+// Every allocation asks for the current pool, so the thread keeps the address
+// of its pool cell at hand instead of looking the slot up each time. The copy
+// holds only for the initialise/finalise cycle that set the thread up; after
+// another cycle the slot decides again, as it always has.
+std::atomic<uint32_t> processCycle{0};
+struct PoolCellCopy {
+  PoolAllocator** cell = nullptr;
+  uint32_t cycle = 0;
+};
+ESSLC_THREAD_LOCAL PoolCellCopy poolCellCopy;
+
+PoolAllocator** poolCell() {
+  const PoolCellCopy copy = poolCellCopy;
+  if (copy.cell && copy.cycle == processCycle.load(std::memory_order_relaxed)) return copy.cell;
+  return static_cast<PoolAllocator**>(getThreadSlot(poolIndex));
+}
 
 // The cells this thread made. A thread that ends without ShFinalize would
 // lose them (the slots register no destructor), so they are freed when the
@@ -49,7 +68,7 @@ struct ThreadCells {
   }
 };
 
-thread_local ThreadCells threadCells;
+ESSLC_THREAD_LOCAL ThreadCells threadCells;
 
 }  // namespace
 
@@ -59,6 +78,7 @@ bool initializeProcess() {
     threadReadyIndex = kInvalidThreadSlot;
     return false;
   }
+  processCycle.fetch_add(1, std::memory_order_relaxed);
   if (allocateThreadSlot(&poolIndex) != 0) return false;
   if (valid(parseContextIndex)) return false;
   if (allocateThreadSlot(&parseContextIndex) != 0) {
@@ -77,11 +97,15 @@ bool setUpThread() {
   if (!valid(parseContextIndex) || getThreadSlot(parseContextIndex) != nullptr) return false;
   if (setThreadSlot(parseContextIndex, threadCells.replace(threadCells.parseContext)) != 0) return false;
   static int ready = 1;
-  return setThreadSlot(threadReadyIndex, &ready) == 0;
+  if (setThreadSlot(threadReadyIndex, &ready) != 0) return false;
+  poolCellCopy = PoolCellCopy{static_cast<PoolAllocator**>(getThreadSlot(poolIndex)),
+                              processCycle.load(std::memory_order_relaxed)};
+  return true;
 }
 
 bool tearDownThread() {
   if (!valid(threadReadyIndex) || getThreadSlot(threadReadyIndex) == nullptr) return true;
+  poolCellCopy = PoolCellCopy{};
   bool ok = setThreadSlot(threadReadyIndex, nullptr) == 0;
   if (!valid(parseContextIndex)) {
     ok = false;
@@ -108,12 +132,12 @@ bool finalizeProcess() {
 }
 
 PoolAllocator* currentPool() {
-  auto* cell = static_cast<PoolAllocator**>(getThreadSlot(poolIndex));
+  PoolAllocator** cell = poolCell();
   return cell ? *cell : nullptr;
 }
 
 void setCurrentPool(PoolAllocator* pool) {
-  auto* cell = static_cast<PoolAllocator**>(getThreadSlot(poolIndex));
+  PoolAllocator** cell = poolCell();
   if (cell) *cell = pool;
 }
 

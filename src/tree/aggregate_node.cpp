@@ -3,10 +3,9 @@
 namespace esslc {
 
 void AggregateNode::addToPragmaTable(const PragmaTable& table) {
-  // The copy lives on the heap so that its strings need no pool; the
-  // destructor deletes it.
-  delete pragmaTable_;
-  pragmaTable_ = new PragmaTable(table);
+  pragmaTable_ = new (newFromCurrentPool(sizeof(PoolPragmaTable))) PoolPragmaTable();
+  for (const auto& [name, value] : table)
+    pragmaTable_->emplace(PoolString(name.data(), name.size()), PoolString(value.data(), value.size()));
 }
 
 }  // namespace esslc

@@ -7,6 +7,7 @@
 // have fixed results, so no constant expression reaches undefined behaviour.
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 #include "tree/intermediate.h"
 #include "tree/tree_builder.h"
@@ -45,7 +46,19 @@ ConstantNode* newConstant(ConstantUnion* cells, const Type& type, SourceLocation
 // comparison: fields lie one after another in declaration order (nested
 // structures and arrays of them included), so walking the fields visits
 // exactly the cells in order.
+//
+// Large equal structures are the costly case (a constant compared with itself
+// over and over): when the cells are bitwise the same, each is equal to its
+// partner exactly when it is equal to itself, which is the cheaper test (it
+// fails only for a NaN or a cell of no value type).
 bool allCellsEqual(const Operands& operands) {
+  const std::size_t bytes = sizeof(ConstantUnion) * static_cast<std::size_t>(operands.count);
+  if (operands.leftCount == operands.count && operands.rightCount == operands.count && operands.count > 0 &&
+      std::memcmp(operands.left, operands.right, bytes) == 0) {
+    bool equal = true;
+    for (int32_t i = 0; i < operands.count; ++i) equal &= operands.left[i].equalsItself();
+    return equal;
+  }
   for (int32_t i = 0; i < operands.count; ++i) {
     if (operands.leftAt(i) != operands.rightAt(i)) return false;
   }

@@ -4,16 +4,6 @@
 
 namespace esslc {
 
-bool ConstantUnion::operator==(const ConstantUnion& other) const {
-  if (type_ != other.type_) return false;
-  switch (type_) {
-    case EBasicInt: return getInt() == other.getInt();
-    case EBasicFloat: return getFloat() == other.getFloat();
-    case EBasicBool: return getBool() == other.getBool();
-    default: return false;
-  }
-}
-
 bool ConstantUnion::operator>(const ConstantUnion& other) const {
   switch (type_) {
     case EBasicInt: return getInt() > other.getInt();

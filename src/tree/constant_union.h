@@ -51,8 +51,24 @@ class ConstantUnion {
   // equals 0.0).
   bool operator==(float value) const { return type_ == EBasicFloat && getFloat() == value; }
 
-  bool operator==(const ConstantUnion& other) const;
+  // Int, float and bool cells compare by value; cells of any other type
+  // never equal anything. Inline: folding compares whole structures.
+  bool operator==(const ConstantUnion& other) const {
+    if (type_ != other.type_) return false;
+    switch (type_) {
+      case EBasicInt: return getInt() == other.getInt();
+      case EBasicFloat: return getFloat() == other.getFloat();
+      case EBasicBool: return getBool() == other.getBool();
+      default: return false;
+    }
+  }
   bool operator!=(const ConstantUnion& other) const { return !(*this == other); }
+  // The same as *this == *this (false only for a NaN or a cell of no value
+  // type), without branches, so that a loop over many cells vectorises.
+  bool equalsItself() const {
+    return (type_ == EBasicInt) | (type_ == EBasicBool) |
+           ((type_ == EBasicFloat) & ((bits_ & 0x7FFFFFFFu) <= 0x7F800000u));
+  }
   // Ordered comparisons are defined for float and int cells; false otherwise.
   bool operator>(const ConstantUnion& other) const;
   bool operator<(const ConstantUnion& other) const;

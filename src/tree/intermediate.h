@@ -8,10 +8,11 @@
 //
 // Nodes live in the compile's pool (PoolObject) and are never freed one by
 // one: `delete node` only runs the destructor, and removeTree does that for a
-// whole tree before the pool scope goes. A node's destructor never touches its
-// children, so dropping a node from the tree (folding replaces an operator by
-// a constant) is always safe. The one heap allocation is an aggregate's copy
-// of the pragma table, which its destructor frees.
+// whole tree. A node's destructor never touches its children, so dropping a
+// node from the tree (folding replaces an operator by a constant) is always
+// safe. Nothing a node holds lies outside the pool (an aggregate's copy of
+// the pragma table included), so a compile may also simply let the pool scope
+// take a tree without walking it.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,10 @@ class SelectionNode;
 class LoopNode;
 class BranchNode;
 
-// The pragma name-to-value table a function definition keeps a copy of.
+// The pragma name-to-value table the front end keeps, and the copy of it a
+// function definition keeps in the pool.
 using PragmaTable = std::map<std::string, std::string>;
+using PoolPragmaTable = PoolMap<PoolString, PoolString>;
 
 // Which class a node is; lets traverse dispatch without a chain of queries.
 enum class NodeClass : uint8_t { Symbol, Constant, Binary, Unary, Aggregate, Selection, Loop, Branch };
@@ -201,7 +204,6 @@ class AggregateNode : public OperatorNode {
  public:
   AggregateNode() : OperatorNode(NodeClass::Aggregate, EOpNull) {}
   explicit AggregateNode(Operator op) : OperatorNode(NodeClass::Aggregate, op) {}
-  ~AggregateNode() override { delete pragmaTable_; }
 
   AggregateNode* asAggregate() override { return this; }
 
@@ -219,9 +221,9 @@ class AggregateNode : public OperatorNode {
   bool getDebug() const { return debug_; }
   void setDebug(bool debug) { debug_ = debug; }
 
-  // Keeps a heap copy of table (replacing an earlier copy).
+  // Keeps a copy of table in the current pool (replacing an earlier copy).
   void addToPragmaTable(const PragmaTable& table);
-  const PragmaTable* getPragmaTable() const { return pragmaTable_; }
+  const PoolPragmaTable* getPragmaTable() const { return pragmaTable_; }
 
   // Location of the closing brace of a block; 0 when not set.
   SourceLocation getEndLine() const { return endLine_; }
@@ -233,7 +235,7 @@ class AggregateNode : public OperatorNode {
   bool userDefined_ = false;
   bool optimize_ = false;
   bool debug_ = false;
-  PragmaTable* pragmaTable_ = nullptr;
+  PoolPragmaTable* pragmaTable_ = nullptr;
   SourceLocation endLine_ = 0;
 };
 

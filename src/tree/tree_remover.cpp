@@ -1,7 +1,7 @@
 // removeTree: runs every node's destructor, children before their parent.
 // Node memory belongs to the pool and goes when the compile's scope is
-// popped; the destructors release what nodes hold beyond it (the pragma
-// table copy on the heap).
+// popped; the library's own nodes hold nothing beyond it, but a destructor
+// that has effects (a test's, for one) still runs.
 #include "tree/tree_builder.h"
 
 namespace esslc {

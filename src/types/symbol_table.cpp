@@ -151,7 +151,7 @@ void SymbolTable::pushLevel() {
 }
 
 void SymbolTable::popLevel() {
-  if (levels_.empty()) return;
+  if (levels_.empty() || (builtInsShared_ && levels_.size() == 1)) return;
   delete levels_.back();
   levels_.pop_back();
   precisionLevels_.pop_back();
@@ -214,6 +214,7 @@ SymbolTable::BuiltInScope SymbolTable::builtInScope() const {
 void SymbolTable::startFromBuiltIns(const BuiltInScope& builtIns) {
   if (!levels_.empty() || !builtIns.level) return;
   levels_.push_back(builtIns.level);
+  builtInsShared_ = true;
   precisionLevels_.push_back(builtIns.precisions);
   uniqueIdCounter_ = builtIns.uniqueIdCounter;
   lastBuiltInId_ = builtIns.lastBuiltInId;

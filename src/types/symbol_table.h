@@ -223,7 +223,8 @@ class SymbolTable {
 
   // A new empty level in the current pool, with an empty precision scope.
   void pushLevel();
-  // Destroys the top level and its symbols; ignored when there is none.
+  // Destroys the top level and its symbols; ignored when there is none or
+  // when only a shared built-in level is left (other tables still read it).
   void popLevel();
   // Gives the symbol the next unique id (inserted or not) and inserts it into
   // the top level; false when the key is already there.
@@ -260,6 +261,8 @@ class SymbolTable {
 
   std::vector<SymbolLevel*> levels_;
   std::vector<PrecisionScope> precisionLevels_;
+  // Level 0 came from startFromBuiltIns: it belongs to no one table.
+  bool builtInsShared_ = false;
   int32_t uniqueIdCounter_ = 0;
   // The last id handed out while only the built-in level existed; ids wrap
   // around to just above it instead of overflowing.

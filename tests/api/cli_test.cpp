@@ -1,7 +1,10 @@
 // The command-line tool: exit statuses, usage errors, its JSON document and
 // its GNU diagnostics.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +70,13 @@ TEST(CliTest, UsageErrorsExitWithTwoAndSayWhy) {
       {"-", "esslc: cannot tell the shader kind of '-': name it .vert or .frag, or use --kind\n"},
       {"--diagnostics msvc a.frag", "esslc: unknown diagnostics form 'msvc' (use log or gnu)\n"},
       {"--diagnostics", "esslc: --diagnostics needs a value: log or gnu\n"},
+      {"--output glsl400 a.frag", "esslc: unknown output 'glsl400' (use glsl, glsl150 or glsl330)\n"},
+      {"--output", "esslc: --output needs a value: glsl, glsl150 or glsl330\n"},
+      {"-j", "esslc: -j needs a number of threads (0 for one per core)\n"},
+      {"-j -1 a.frag", "esslc: -j needs a number of threads (0 for one per core)\n"},
+      {"-j two a.frag", "esslc: -j needs a number of threads (0 for one per core)\n"},
+      {"-j2x a.frag", "esslc: -j needs a number of threads (0 for one per core)\n"},
+      {"-json a.frag", "esslc: unknown option '-json'\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(c.arguments);
@@ -80,8 +90,8 @@ TEST(CliTest, HelpDocumentsEveryOption) {
   EXPECT_EQ(run.status, 0);
   for (const char* word : {"Usage: esslc [options] FILE...", "-o ", "-i ", "-u ", "-l ", "--kind vert|frag",
                            "in place of the extension", "// FILE", "-h, --help", "--  ",
-                           "--spec webgl|gles2", "--resource NAME=VALUE", "maxDrawBuffers", "--json", "--diagnostics log|gnu",
-                           "Exit status"}) {
+                           "--spec webgl|gles2", "--resource NAME=VALUE", "maxDrawBuffers", "--json", "--diagnostics log|gnu", "-j N",
+                           "--output glsl|glsl150|glsl330", "Exit status"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word << "\n" << run.output;
   }
 }
@@ -124,6 +134,20 @@ TEST(CliTest, CompiledFilePrintsItsResultsAndExitsWithZero) {
             "(gl_FragColor = texture2D(s, v));\n"
             "}\n"
             "uniform s GL_SAMPLER_2D 1\n");
+
+  // --output chooses the dialect and prints the object code; the last one
+  // given counts.
+  const ToolRun core = runTool("--output glsl150 --output glsl330 '" + shader + "'");
+  EXPECT_EQ(core.status, 0) << core.output;
+  EXPECT_EQ(core.output,
+            "#version 330 core\n"
+            "layout(location = 0) out vec4 esslc_FragColor;\n"
+            "uniform sampler2D s;\n"
+            "in vec2 v;\n"
+            "void main(){\n"
+            "(esslc_FragColor = texture(s, v));\n"
+            "}\n");
+  EXPECT_EQ(runTool("--output glsl150 --output glsl '" + shader + "'").output, run.output.substr(0, run.output.rfind("uniform s ")));
 
   // --kind wins over the extension, as the help says.
   const ToolRun forced = runTool("--kind vert '" + shader + "'");
@@ -260,6 +284,71 @@ TEST(CliTest, GnuDiagnosticsNameTheFileAndLine) {
   const ToolRun piped = runTool("--diagnostics=gnu --kind frag - < " + quoted(first));
   EXPECT_NE(piped.output.find("<stdin>:4: error: 'undeclared' : undeclared identifier\n"), std::string::npos)
       << piped.output;
+}
+
+// Enough files for the threads to finish out of order: the examples, a
+// failing shader and an unreadable file, several times over.
+std::string batchOfFiles() {
+  const std::string failing = writeFile("batch_bad.frag", "precision mediump float;\nvoid main() { gl_FragColor = x; }\n");
+  std::string files;
+  for (int round = 0; round < 4; ++round) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ESSLC_SOURCE_DIR) + "/examples")) {
+      const std::string path = entry.path().string();
+      if (path.size() > 5 && (path.substr(path.size() - 5) == ".vert" || path.substr(path.size() - 5) == ".frag"))
+        files += " " + quoted(path);
+    }
+    files += " " + quoted(failing) + " " + quoted(testing::TempDir() + "batch_missing.vert");
+  }
+  return files;
+}
+
+TEST(CliTest, ThreadsPrintWhatOneThreadPrints) {
+  const std::string files = batchOfFiles();
+  for (const char* options : {"-o -u", "--json -o -u -i", "--diagnostics gnu -o -i --spec webgl"}) {
+    // Standard output and standard error in one stream: their order counts too.
+    const ToolRun one = runTool(std::string(options) + " -j 1" + files);
+    EXPECT_EQ(one.status, 2) << options;
+    EXPECT_EQ(one.output.find('\r'), std::string::npos) << "no progress count without a terminal";
+    for (const char* jobs : {" -j 4", " -j0", " -j 64"}) {
+      const ToolRun many = runTool(std::string(options) + jobs + files);
+      EXPECT_EQ(many.status, one.status) << options << jobs;
+      EXPECT_TRUE(many.output == one.output) << options << jobs;
+    }
+  }
+}
+
+TEST(CliTest, ProgressCountOnATerminal) {
+  const std::string shader = writeFile("progress.frag", "void main() {}\n");
+  std::vector<std::string> args = {ESSLC_TOOL_PATH, "-j", "1"};
+  for (int i = 0; i < 12; ++i) args.push_back(shader);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(&arg[0]);
+  argv.push_back(nullptr);
+
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) GTEST_SKIP() << "no pseudo-terminal here";
+  if (child == 0) {
+    // Only standard error stays on the terminal.
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string seen;
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+  for (const char* count : {"\resslc: 1/12 files", "\resslc: 11/12 files"}) {
+    EXPECT_NE(seen.find(count), std::string::npos) << seen;
+  }
+  EXPECT_EQ(seen.find("12/12"), std::string::npos) << seen;
+  const std::string clear = "\r\033[K";
+  ASSERT_GE(seen.size(), clear.size());
+  EXPECT_EQ(seen.substr(seen.size() - clear.size()), clear) << "the line is cleared at the end";
 }
 
 }  // namespace

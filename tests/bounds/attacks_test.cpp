@@ -265,6 +265,21 @@ const std::vector<Attack>& Attacks() {
       {"ManyAttributes", [] { return One(Numbered("", "attribute vec4 a%;\n", "void main() {}\n")); }, ""},
       {"ManyDeclarators", [] { return One(Numbered("precision mediump float;\nuniform float u", ", u%", ";\nvoid main() {}\n")); }, ""},
       {"ManyLocals", [] { return One(Numbered("precision mediump float;\nvoid main() {\n", "float v% = 1.0;\n", "}\n")); }, ""},
+      {"LongCallCycle", [] {
+         // Each function calls the one before it and the first calls the
+         // last: one cycle thousands of calls long.
+         std::string source = "void last();\nvoid f0() { last(); }\n";
+         int i = 1;
+         for (; source.size() < kAttackSize - 200; ++i) {
+           source += "void f" + std::to_string(i) + "() { f" + std::to_string(i - 1) + "(); }\n";
+         }
+         return One(source + "void last() { f" + std::to_string(i - 1) + "(); }\nvoid main() { last(); }\n");
+       }, "recursion is not allowed"},
+      {"HugeUniformStructureArrays", [] {
+         return One("precision mediump float;\nstruct A { float x[1000]; };\nstruct B { A a[1000]; };\n"
+                    "struct C { B b[1000]; };\nstruct D { C c[1000]; };\nuniform D d[1000];\n"
+                    "void main() { float x = d[999].c[1].b[2].a[3].x[4]; }\n");
+       }, "'d' : too many uniforms"},
       {"ManyFunctions", [] { return One(Numbered("precision mediump float;\n", "float f%(float x) { return x; }\n", "void main() {}\n")); }, ""},
       {"ManyPrototypes", [] { return One(Numbered("precision mediump float;\n", "void f%();\n", "void main() {}\n")); }, ""},
       {"ManyOverloads", [] { return One(Numbered("precision mediump float;\n", "struct S% { float x; }; void f(S% s) {}\n", "void main() {}\n")); }, ""},

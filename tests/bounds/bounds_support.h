@@ -26,7 +26,8 @@ constexpr long kMaxMemoryGrowthKiB = 256 * 1024;
 constexpr std::size_t kMaxResultBytes = 64u << 20;
 
 constexpr int kAllOptions =
-    OPT_VALIDATE_LOOP_INDEXING | OPT_INTERMEDIATE_TREE | OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS;
+    OPT_VALIDATE_LOOP_INDEXING | OPT_INTERMEDIATE_TREE | OPT_OBJECT_CODE | OPT_ATTRIBUTES_UNIFORMS |
+    OPT_ENFORCE_PACKING_RESTRICTIONS;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;

@@ -4,19 +4,22 @@
 #include <sstream>
 
 const char* const kTrivialFragmentShader = "void main(){\n(gl_FragColor = vec4(1.0, 1.0, 1.0, 1.0));\n}\n";
+const char* const kTrivialCoreFragmentShader =
+    "#version 150\nout vec4 esslc_FragColor;\nvoid main(){\n(esslc_FragColor = vec4(1.0, 1.0, 1.0, 1.0));\n}\n";
 
 namespace {
 
 bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
-// Zero assignments for "[invariant ]varying TYPE a, b[2];": the driver
-// refuses to link a fragment input that the vertex shader never writes.
+// Zero assignments for "[invariant ]varying TYPE a, b[2];" (or "in" for
+// "varying"): the driver refuses to link a fragment input that the vertex
+// shader never writes.
 std::string zeroWrites(const std::string& declaration) {
   std::istringstream words(declaration);
   std::string word;
   std::string type;
   while (words >> word) {
-    if (word != "invariant" && word != "varying") {
+    if (word != "invariant" && word != "varying" && word != "in") {
       type = word;
       break;
     }
@@ -64,7 +67,11 @@ std::string companionVertexShader(const std::string& fragmentObjectCode) {
   for (std::string line; std::getline(stream, line);) {
     if (startsWith(line, "#version ")) versionLine = line + "\n";
     // The writer puts each global declaration on a line of its own.
-    if (startsWith(line, "varying ") || startsWith(line, "invariant varying ")) {
+    if (startsWith(line, "in ") || startsWith(line, "invariant in ")) {
+      const std::size_t in = line.find("in ");
+      varyings += line.substr(0, in) + "out " + line.substr(in + 3) + "\n";
+      writes += zeroWrites(line);
+    } else if (startsWith(line, "varying ") || startsWith(line, "invariant varying ")) {
       varyings += line + "\n";
       writes += zeroWrites(line);
     } else if (startsWith(line, "invariant ")) {

@@ -6,8 +6,12 @@
 
 // Writes gl_FragColor and nothing else.
 extern const char* const kTrivialFragmentShader;
+// The same for a core context: its one output is esslc's documented name.
+extern const char* const kTrivialCoreFragmentShader;
 
 // A vertex shader that declares every varying the translated fragment shader
 // declares (same lines and invariant statements, so the same invariance) and
-// writes gl_Position, with the fragment shader's version line.
+// writes gl_Position, with the fragment shader's version line. Reads core
+// translations as well, whose varyings are "in" declarations and become "out"
+// ones.
 std::string companionVertexShader(const std::string& fragmentObjectCode);

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -31,7 +32,28 @@ EGLDisplay openSurfacelessDisplay(std::string* reason) {
   return display;
 }
 
-EGLContext createContext(EGLDisplay display, EGLenum api, EGLint renderableBit, std::string* reason) {
+// Core drawing needs 3.2 at least; 3.3 is the version of the 3.30 dialect.
+// Forward compatible, as macOS makes every core context. Mesa still accepts
+// what the core versions deprecate (attribute, varying, gl_FragColor,
+// texture2D) there, so the tests look for those words themselves
+// (compatibilityOnlyNames).
+constexpr EGLint kCoreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                      EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE, EGL_TRUE,
+                                      EGL_NONE};
+
+const char* apiName(DriverApi api) {
+  switch (api) {
+    case DriverApi::Es2: return "OpenGL ES 2.0";
+    case DriverApi::Desktop: return "desktop OpenGL";
+    case DriverApi::Core: return "OpenGL 3.3 core";
+  }
+  return "?";
+}
+
+EGLContext createContext(EGLDisplay display, DriverApi which, std::string* reason) {
+  const EGLenum api = which == DriverApi::Es2 ? EGL_OPENGL_ES_API : EGL_OPENGL_API;
+  const EGLint renderableBit = which == DriverApi::Es2 ? kEs2Bit : kDesktopBit;
   const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, renderableBit,
                                      EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
                                      EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
@@ -39,7 +61,7 @@ EGLContext createContext(EGLDisplay display, EGLenum api, EGLint renderableBit, 
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
-    *reason = api == EGL_OPENGL_API ? "no EGL config for desktop OpenGL" : "no EGL config for OpenGL ES 2.0";
+    *reason = std::string("no EGL config for ") + apiName(which);
     return EGL_NO_CONTEXT;
   }
   if (!eglBindAPI(api)) {
@@ -47,12 +69,9 @@ EGLContext createContext(EGLDisplay display, EGLenum api, EGLint renderableBit, 
     return EGL_NO_CONTEXT;
   }
   const EGLint es2Attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT,
-                                        api == EGL_OPENGL_ES_API ? es2Attributes : nullptr);
-  if (context == EGL_NO_CONTEXT) {
-    *reason = api == EGL_OPENGL_API ? "eglCreateContext failed for desktop OpenGL"
-                                    : "eglCreateContext failed for OpenGL ES 2.0";
-  }
+  const EGLint* attributes = which == DriverApi::Es2 ? es2Attributes : which == DriverApi::Core ? kCoreAttributes : nullptr;
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+  if (context == EGL_NO_CONTEXT) *reason = std::string("eglCreateContext failed for ") + apiName(which);
   return context;
 }
 
@@ -74,10 +93,12 @@ bool DriverContexts::open(std::string* reason) {
   EGLDisplay display = openSurfacelessDisplay(reason);
   if (display == EGL_NO_DISPLAY) return false;
   display_ = display;
-  es2Context_ = createContext(display, EGL_OPENGL_ES_API, kEs2Bit, reason);
+  es2Context_ = createContext(display, DriverApi::Es2, reason);
   if (es2Context_ == EGL_NO_CONTEXT) return false;
-  desktopContext_ = createContext(display, EGL_OPENGL_API, kDesktopBit, reason);
+  desktopContext_ = createContext(display, DriverApi::Desktop, reason);
   if (desktopContext_ == EGL_NO_CONTEXT) return false;
+  coreContext_ = createContext(display, DriverApi::Core, reason);
+  if (coreContext_ == EGL_NO_CONTEXT) return false;
   if (!makeCurrent(DriverApi::Es2, reason)) return false;
   const std::string missing = loadGlApi(&gl_);
   if (!missing.empty()) {
@@ -88,11 +109,10 @@ bool DriverContexts::open(std::string* reason) {
 }
 
 bool DriverContexts::makeCurrent(DriverApi api, std::string* reason) {
-  EGLContext context = api == DriverApi::Es2 ? es2Context_ : desktopContext_;
+  EGLContext context = api == DriverApi::Es2 ? es2Context_ : api == DriverApi::Core ? coreContext_ : desktopContext_;
   if (!eglBindAPI(api == DriverApi::Es2 ? EGL_OPENGL_ES_API : EGL_OPENGL_API) ||
       !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    *reason = api == DriverApi::Es2 ? "cannot make the OpenGL ES 2.0 context current"
-                                    : "cannot make the desktop OpenGL context current";
+    *reason = std::string("cannot make the ") + apiName(api) + " context current";
     return false;
   }
   return true;
@@ -113,10 +133,11 @@ void DriverContexts::release() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (es2Context_ != nullptr) eglDestroyContext(display_, es2Context_);
   if (desktopContext_ != nullptr) eglDestroyContext(display_, desktopContext_);
+  if (coreContext_ != nullptr) eglDestroyContext(display_, coreContext_);
   // No eglTerminate: it unloads the driver, after which LeakSanitizer can
   // no longer name the frames of what the driver keeps for the process, and
   // a suppression by library name cannot match them.
   eglReleaseThread();
-  display_ = es2Context_ = desktopContext_ = nullptr;
+  display_ = es2Context_ = desktopContext_ = coreContext_ = nullptr;
   if (unavailable_.empty()) unavailable_ = "the contexts were released";
 }

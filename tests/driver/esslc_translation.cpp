@@ -1,6 +1,7 @@
 #include "esslc_translation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "esslc.h"
@@ -30,12 +31,36 @@ std::vector<std::string> caseFiles(const std::string& root) {
   return files;
 }
 
+constexpr const char* kCompatibilityOnlyNames[] = {
+    "attribute",     "varying",     "gl_FragColor",     "gl_FragData",  "texture2D",     "texture2DProj",
+    "texture2DLod",  "texture2DProjLod", "textureCube", "textureCubeLod"};
+
+bool isIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
 }  // namespace
 
-Translation translateShader(ShaderKind kind, const std::string& source) {
+std::string compatibilityOnlyNames(const std::string& objectCode) {
+  std::string found;
+  for (std::size_t i = 0; i < objectCode.size();) {
+    if (!isIdentifierCharacter(objectCode[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < objectCode.size() && isIdentifierCharacter(objectCode[end])) ++end;
+    const std::string word = objectCode.substr(i, end - i);
+    for (const char* name : kCompatibilityOnlyNames) {
+      if (word == name) found += (found.empty() ? "" : " ") + word;
+    }
+    i = end;
+  }
+  return found;
+}
+
+Translation translateShader(ShaderKind kind, const std::string& source, int extraOptions) {
   esslc_golden::CompileRequest request;
   request.kind = glKind(kind);
-  request.options = OPT_OBJECT_CODE;
+  request.options = OPT_OBJECT_CODE | extraOptions;
   request.resources.maxVertexTextureImageUnits = kCorpusVertexTextureUnits;
   request.resources.standardDerivatives = 1;
   request.sources.push_back(source);
@@ -55,8 +80,13 @@ std::vector<std::string> goldenObjectCodeCases() {
   return list;
 }
 
-GoldenObjectCode compileGoldenCase(const std::string& path) {
-  const esslc_golden::GoldenCase golden = esslc_golden::readCase(path);
+bool goldenCaseIsCore(const std::string& path) {
+  return (esslc_golden::readCase(path).request.options & (OPT_OUTPUT_GLSL_150 | OPT_OUTPUT_GLSL_330)) != 0;
+}
+
+GoldenObjectCode compileGoldenCase(const std::string& path, int extraOptions) {
+  esslc_golden::GoldenCase golden = esslc_golden::readCase(path);
+  golden.request.options |= extraOptions;
   const esslc_golden::CompileResult result = esslc_golden::compileShader(golden.request);
   GoldenObjectCode entry;
   entry.kind = golden.request.kind == GL_VERTEX_SHADER ? ShaderKind::Vertex : ShaderKind::Fragment;

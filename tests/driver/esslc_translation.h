@@ -17,11 +17,18 @@ struct Translation {
 // Translates with OPT_OBJECT_CODE under the OpenGL ES 2.0 rules, with vertex
 // texture units and standard derivatives available so that the corpus can use
 // every built-in function.
-Translation translateShader(ShaderKind kind, const std::string& source);
+// extraOptions: more option bits, such as a core output dialect.
+Translation translateShader(ShaderKind kind, const std::string& source, int extraOptions = 0);
 
 // The golden case files that expect a successful compile with object code.
 // Only reads the files, so it may run before the tests start.
 std::vector<std::string> goldenObjectCodeCases();
+
+// The words of object code that core-profile GLSL deprecates and a forward
+// compatible context may refuse (attribute, varying, gl_FragColor,
+// gl_FragData, the ES texture lookups), space separated in order of
+// appearance; "" when there is none. Mesa accepts them, so the tests check.
+std::string compatibilityOnlyNames(const std::string& objectCode);
 
 // A golden case compiled again through the library as it is now.
 struct GoldenObjectCode {
@@ -30,4 +37,7 @@ struct GoldenObjectCode {
   Translation translation;
 };
 
-GoldenObjectCode compileGoldenCase(const std::string& path);
+// extraOptions are added to the case's own options.
+GoldenObjectCode compileGoldenCase(const std::string& path, int extraOptions = 0);
+// Whether the case itself asks for a core dialect.
+bool goldenCaseIsCore(const std::string& path);

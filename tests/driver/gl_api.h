@@ -14,6 +14,12 @@ constexpr GLenum kGlProgramPointSize = 0x8642;     // GL_VERTEX_PROGRAM_POINT_SI
 constexpr GLenum kGlShadingLanguageVersion = 0x8B8C;
 constexpr GLenum kGlTextureCubeMapSeamless = 0x884F;  // GL_TEXTURE_CUBE_MAP_SEAMLESS
 
+// Core-profile entry points that the ES 2.0 header does not declare.
+using GlGenVertexArrays = void(GL_APIENTRYP)(GLsizei, GLuint*);
+using GlBindVertexArray = void(GL_APIENTRYP)(GLuint);
+using GlDeleteVertexArrays = void(GL_APIENTRYP)(GLsizei, const GLuint*);
+using GlBindFragDataLocation = void(GL_APIENTRYP)(GLuint, GLuint, const GLchar*);
+
 #define ESSLC_DRIVER_GL_FUNCTIONS(X)                                  \
   X(PFNGLCREATESHADERPROC, glCreateShader)                            \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                            \
@@ -68,7 +74,15 @@ constexpr GLenum kGlTextureCubeMapSeamless = 0x884F;  // GL_TEXTURE_CUBE_MAP_SEA
   X(PFNGLDISABLEPROC, glDisable)                                      \
   X(PFNGLGETERRORPROC, glGetError)                                    \
   X(PFNGLGETSTRINGPROC, glGetString)                                  \
-  X(PFNGLFINISHPROC, glFinish)
+  X(PFNGLFINISHPROC, glFinish)                                        \
+  X(PFNGLGENBUFFERSPROC, glGenBuffers)                                \
+  X(PFNGLBINDBUFFERPROC, glBindBuffer)                                \
+  X(PFNGLBUFFERDATAPROC, glBufferData)                                \
+  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                          \
+  X(GlGenVertexArrays, glGenVertexArrays)                             \
+  X(GlBindVertexArray, glBindVertexArray)                             \
+  X(GlDeleteVertexArrays, glDeleteVertexArrays)                       \
+  X(GlBindFragDataLocation, glBindFragDataLocation)
 
 struct GlApi {
 #define ESSLC_DRIVER_GL_MEMBER(type, name) type name = nullptr;

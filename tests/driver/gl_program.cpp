@@ -42,7 +42,8 @@ ShaderBuild compileGlShader(const GlApi& gl, GLenum kind, const std::string& sou
   return build;
 }
 
-ProgramBuild buildGlProgram(const GlApi& gl, const std::string& vertexSource, const std::string& fragmentSource) {
+ProgramBuild buildGlProgram(const GlApi& gl, const std::string& vertexSource, const std::string& fragmentSource,
+                            bool bindFragmentOutputs) {
   ProgramBuild build;
   const ShaderBuild vertex = compileGlShader(gl, GL_VERTEX_SHADER, vertexSource);
   const ShaderBuild fragment = compileGlShader(gl, GL_FRAGMENT_SHADER, fragmentSource);
@@ -52,6 +53,10 @@ ProgramBuild buildGlProgram(const GlApi& gl, const std::string& vertexSource, co
     gl.glAttachShader(build.program, vertex.shader);
     gl.glAttachShader(build.program, fragment.shader);
     gl.glBindAttribLocation(build.program, 0, kPositionAttribute);
+    if (bindFragmentOutputs) {
+      gl.glBindFragDataLocation(build.program, 0, kCoreFragColorOutput);
+      gl.glBindFragDataLocation(build.program, 0, kCoreFragDataOutput);
+    }
     gl.glLinkProgram(build.program);
     GLint status = GL_FALSE;
     gl.glGetProgramiv(build.program, GL_LINK_STATUS, &status);

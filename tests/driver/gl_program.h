@@ -23,5 +23,12 @@ struct ProgramBuild {
 constexpr const char* kPositionAttribute = "a_position";
 
 ShaderBuild compileGlShader(const GlApi& gl, GLenum kind, const std::string& source);
+// The fragment outputs of esslc's core translations, by their documented names.
+constexpr const char* kCoreFragColorOutput = "esslc_FragColor";
+constexpr const char* kCoreFragDataOutput = "esslc_FragData";
+
 // Compiles both shaders and links them; the shaders are deleted either way.
-ProgramBuild buildGlProgram(const GlApi& gl, const std::string& vertexSource, const std::string& fragmentSource);
+// bindFragmentOutputs (core contexts only): binds the core outputs to colour
+// number 0 before the link, as a host does for GLSL 1.50.
+ProgramBuild buildGlProgram(const GlApi& gl, const std::string& vertexSource, const std::string& fragmentSource,
+                            bool bindFragmentOutputs = false);

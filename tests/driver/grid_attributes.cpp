@@ -63,6 +63,7 @@ std::vector<GridPoint> pointPoints() {
 AttributeArrays bindAttributes(const GlApi& gl, GLuint program, const std::vector<GridPoint>& points,
                                std::string* log) {
   AttributeArrays bound;
+  std::vector<std::vector<float>> arrays;
   GLint count = 0;
   gl.glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -82,14 +83,26 @@ AttributeArrays bindAttributes(const GlApi& gl, GLuint program, const std::vecto
           else data.push_back(attributeValue(seed, p, column, c));
         }
       }
-      bound.arrays.push_back(std::move(data));
+      arrays.push_back(std::move(data));
       bound.locations.push_back(static_cast<GLuint>(location + column));
     }
     *log += std::string("attribute ") + name + " at location " + std::to_string(location) + "\n";
   }
-  for (std::size_t k = 0; k < bound.arrays.size(); ++k) {
-    gl.glVertexAttribPointer(bound.locations[k], kComponents, GL_FLOAT, GL_FALSE, 0, bound.arrays[k].data());
+  bound.buffers.assign(arrays.size(), 0);
+  if (!arrays.empty()) gl.glGenBuffers(static_cast<GLsizei>(arrays.size()), bound.buffers.data());
+  for (std::size_t k = 0; k < arrays.size(); ++k) {
+    gl.glBindBuffer(GL_ARRAY_BUFFER, bound.buffers[k]);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(arrays[k].size() * sizeof(float)), arrays[k].data(),
+                    GL_STATIC_DRAW);
+    gl.glVertexAttribPointer(bound.locations[k], kComponents, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl.glEnableVertexAttribArray(bound.locations[k]);
   }
+  gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
   return bound;
+}
+
+void releaseAttributes(const GlApi& gl, const AttributeArrays& attributes) {
+  for (GLuint location : attributes.locations) gl.glDisableVertexAttribArray(location);
+  if (!attributes.buffers.empty())
+    gl.glDeleteBuffers(static_cast<GLsizei>(attributes.buffers.size()), attributes.buffers.data());
 }

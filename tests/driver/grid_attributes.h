@@ -19,13 +19,15 @@ std::vector<GridPoint> trianglePoints();
 std::vector<GridPoint> pointPoints();
 
 struct AttributeArrays {
-  std::vector<std::vector<float>> arrays;  // four floats per vertex
+  std::vector<GLuint> buffers;  // four floats per vertex each
   std::vector<GLuint> locations;
 };
 
-// Fills and enables an array for every active attribute of the current
-// program: the grid position for the position attribute, values seeded by
-// the attribute's name and the grid point for every other (one array per
-// matrix column). The arrays must outlive the draw.
+// Fills a buffer and enables an array from it for every active attribute of
+// the current program: the grid position for the position attribute, values
+// seeded by the attribute's name and the grid point for every other (one
+// array per matrix column). Buffers, not client memory, since core profiles
+// draw from nothing else; releaseAttributes deletes them after the draw.
 AttributeArrays bindAttributes(const GlApi& gl, GLuint program, const std::vector<GridPoint>& points,
                                std::string* log);
+void releaseAttributes(const GlApi& gl, const AttributeArrays& attributes);

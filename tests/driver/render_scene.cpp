@@ -71,13 +71,14 @@ bool makeTarget(const GlApi& gl, Target* target, std::string* log) {
 
 void enablePointSprites(const GlApi& gl, DriverApi api, bool enable) {
   // ES 2.0 always rasterises points as sprites with the shader's size; a
-  // compatibility context does so only with these two switched on.
-  if (api != DriverApi::Desktop) return;
+  // compatibility context does so only with these two switched on, a core
+  // context (always sprites) with the second.
+  if (api == DriverApi::Es2) return;
   if (enable) {
-    gl.glEnable(kGlPointSprite);
+    if (api == DriverApi::Desktop) gl.glEnable(kGlPointSprite);
     gl.glEnable(kGlProgramPointSize);
   } else {
-    gl.glDisable(kGlPointSprite);
+    if (api == DriverApi::Desktop) gl.glDisable(kGlPointSprite);
     gl.glDisable(kGlProgramPointSize);
   }
 }
@@ -85,11 +86,17 @@ void enablePointSprites(const GlApi& gl, DriverApi api, bool enable) {
 // Mesa's "ES 2.0" context is an ES 3 context, whose cube maps filter across
 // face edges; a compatibility context does that only when asked.
 void matchCubeMapFiltering(const GlApi& gl, DriverApi api) {
-  if (api == DriverApi::Desktop) gl.glEnable(kGlTextureCubeMapSeamless);
+  if (api != DriverApi::Es2) gl.glEnable(kGlTextureCubeMapSeamless);
 }
 
 void draw(const GlApi& gl, DriverApi api, GLuint program, Primitive primitive, RenderResult* result) {
   const std::vector<GridPoint> points = primitive == Primitive::Points ? pointPoints() : trianglePoints();
+  // A core context draws only with a vertex array object bound.
+  GLuint vertexArray = 0;
+  if (api == DriverApi::Core) {
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindVertexArray(vertexArray);
+  }
   gl.glUseProgram(program);
   result->log += setUniforms(gl, program);
   const AttributeArrays attributes = bindAttributes(gl, program, points, &result->log);
@@ -103,8 +110,12 @@ void draw(const GlApi& gl, DriverApi api, GLuint program, Primitive primitive, R
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.glReadPixels(0, 0, kPictureSize, kPictureSize, GL_RGBA, GL_UNSIGNED_BYTE, result->picture.rgba.data());
   enablePointSprites(gl, api, false);
-  for (GLuint location : attributes.locations) gl.glDisableVertexAttribArray(location);
+  releaseAttributes(gl, attributes);
   gl.glUseProgram(0);
+  if (vertexArray != 0) {
+    gl.glBindVertexArray(0);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+  }
 }
 
 }  // namespace
@@ -114,7 +125,7 @@ RenderResult renderScene(const GlApi& gl, DriverApi api, const std::string& vert
   RenderResult result;
   while (gl.glGetError() != GL_NO_ERROR) {
   }
-  const ProgramBuild build = buildGlProgram(gl, vertexSource, fragmentSource);
+  const ProgramBuild build = buildGlProgram(gl, vertexSource, fragmentSource, api == DriverApi::Core);
   result.log = build.log;
   if (!build.linked) return result;
   const std::array<GLuint, 2> textures = makeTextures(gl);

@@ -1,6 +1,7 @@
-// Every vertex/fragment pair of the shader corpus is run twice on the same
-// grid: natively by the OpenGL ES 2.0 context from its ESSL source (the
-// reference), and by the desktop context from esslc's translation. The
+// Every vertex/fragment pair of the shader corpus is run on the same grid:
+// natively by the OpenGL ES 2.0 context from its ESSL source (the reference),
+// by the desktop compatibility context from esslc's default translation, and
+// by the core-profile context from the GLSL 1.50 and 3.30 translations. The
 // pictures must agree.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "driver_contexts.h"
+#include "esslc.h"
 #include "esslc_translation.h"
 #include "golden/golden_support.h"
 #include "picture_comparison.h"
@@ -43,12 +45,25 @@ struct ShaderPair {
   Translation fragmentTranslation;
 };
 
-std::string evidence(const ShaderPair& pair, const RenderResult& reference, const RenderResult& translated) {
+// The translations a pair is drawn from, and the context each runs in.
+struct Dialect {
+  const char* name;
+  int options;
+  DriverApi api;
+};
+constexpr Dialect kDialects[] = {
+    {"GLSL 1.10/1.20", 0, DriverApi::Desktop},
+    {"GLSL 1.50", OPT_OUTPUT_GLSL_150, DriverApi::Core},
+    {"GLSL 3.30", OPT_OUTPUT_GLSL_330, DriverApi::Core},
+};
+
+std::string evidence(const ShaderPair& pair, const Dialect& dialect, const RenderResult& reference,
+                     const RenderResult& translated) {
   return "--- ESSL vertex shader\n" + pair.vertex + "--- ESSL fragment shader\n" + pair.fragment +
-         "--- translated vertex shader\n" + pair.vertexTranslation.objectCode + "--- translated fragment shader\n" +
-         pair.fragmentTranslation.objectCode + "--- ES 2.0 driver (" +
+         "--- translated vertex shader (" + dialect.name + ")\n" + pair.vertexTranslation.objectCode +
+         "--- translated fragment shader\n" + pair.fragmentTranslation.objectCode + "--- ES 2.0 driver (" +
          DriverContexts::instance().describe(DriverApi::Es2) + ")\n" + reference.log + "--- desktop driver (" +
-         DriverContexts::instance().describe(DriverApi::Desktop) + ")\n" + translated.log;
+         DriverContexts::instance().describe(dialect.api) + ")\n" + translated.log;
 }
 
 RenderResult renderIn(DriverApi api, const std::string& vertex, const std::string& fragment, Primitive primitive) {
@@ -67,28 +82,32 @@ class CorpusRenderTest : public testing::TestWithParam<std::string> {};
 TEST_P(CorpusRenderTest, TranslationDrawsWhatTheSourceDraws) {
   if (!DriverContexts::instance().unavailableReason().empty())
     GTEST_SKIP() << "no driver: " << DriverContexts::instance().unavailableReason();
-  ShaderPair pair;
-  pair.vertex = readShader(GetParam(), ".vert");
-  pair.fragment = readShader(GetParam(), ".frag");
-  ASSERT_FALSE(pair.fragment.empty()) << GetParam() << ".frag is missing or empty";
-  pair.vertexTranslation = translateShader(ShaderKind::Vertex, pair.vertex);
-  pair.fragmentTranslation = translateShader(ShaderKind::Fragment, pair.fragment);
-  ASSERT_TRUE(pair.vertexTranslation.success) << "esslc rejects the vertex shader\n"
-                                              << pair.vertex << pair.vertexTranslation.infoLog;
-  ASSERT_TRUE(pair.fragmentTranslation.success) << "esslc rejects the fragment shader\n"
-                                                << pair.fragment << pair.fragmentTranslation.infoLog;
-
-  const Primitive primitive =
-      pair.vertex.find(kPointsMarker) != std::string::npos ? Primitive::Points : Primitive::Triangles;
-  const RenderResult reference = renderIn(DriverApi::Es2, pair.vertex, pair.fragment, primitive);
-  const RenderResult translated = renderIn(DriverApi::Desktop, pair.vertexTranslation.objectCode,
-                                           pair.fragmentTranslation.objectCode, primitive);
-  SCOPED_TRACE(evidence(pair, reference, translated));
-  ASSERT_TRUE(reference.rendered) << "the ES 2.0 driver cannot run the corpus pair itself";
-  ASSERT_TRUE(translated.rendered) << "the desktop driver cannot run the translation";
+  const std::string vertex = readShader(GetParam(), ".vert");
+  const std::string fragment = readShader(GetParam(), ".frag");
+  ASSERT_FALSE(fragment.empty()) << GetParam() << ".frag is missing or empty";
+  const Primitive primitive = vertex.find(kPointsMarker) != std::string::npos ? Primitive::Points : Primitive::Triangles;
+  const RenderResult reference = renderIn(DriverApi::Es2, vertex, fragment, primitive);
+  ASSERT_TRUE(reference.rendered) << "the ES 2.0 driver cannot run the corpus pair itself\n" << reference.log;
   EXPECT_TRUE(hasDetail(reference.picture)) << "the reference picture is one flat colour";
-  const std::string differences = pictureDifferences(reference.picture, translated.picture);
-  EXPECT_TRUE(differences.empty()) << differences;
+
+  for (const Dialect& dialect : kDialects) {
+    ShaderPair pair{vertex, fragment, translateShader(ShaderKind::Vertex, vertex, dialect.options),
+                    translateShader(ShaderKind::Fragment, fragment, dialect.options)};
+    ASSERT_TRUE(pair.vertexTranslation.success) << "esslc rejects the vertex shader\n"
+                                                << pair.vertex << pair.vertexTranslation.infoLog;
+    ASSERT_TRUE(pair.fragmentTranslation.success) << "esslc rejects the fragment shader\n"
+                                                  << pair.fragment << pair.fragmentTranslation.infoLog;
+    const RenderResult translated = renderIn(dialect.api, pair.vertexTranslation.objectCode,
+                                             pair.fragmentTranslation.objectCode, primitive);
+    SCOPED_TRACE(evidence(pair, dialect, reference, translated));
+    if (dialect.api == DriverApi::Core) {
+      EXPECT_EQ(compatibilityOnlyNames(pair.vertexTranslation.objectCode + pair.fragmentTranslation.objectCode), "");
+    }
+    EXPECT_TRUE(translated.rendered) << "the desktop driver cannot run the " << dialect.name << " translation";
+    if (!translated.rendered) continue;
+    const std::string differences = pictureDifferences(reference.picture, translated.picture);
+    EXPECT_TRUE(differences.empty()) << dialect.name << ": " << differences;
+  }
 }
 
 // The comparison must see a change as small as one constant in the

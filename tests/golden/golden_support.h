@@ -7,7 +7,8 @@
 //   spec: gles2                gles2 or webgl; optional, default gles2
 //   options: object_code attributes_uniforms intermediate_tree
 //            validate_loop_indexing source_path
-//            enforce_packing_restrictions             (optional, any subset)
+//            enforce_packing_restrictions output_glsl150
+//            output_glsl330                           (optional, any subset)
 //   resource: maxDrawBuffers=4 optional, repeatable; any BuiltInResources field
 //   # a comment line (header only)
 //   === source
@@ -191,7 +192,8 @@ inline bool optionBit(const std::string& word, int* bit) {
       {"validate_loop_indexing", OPT_VALIDATE_LOOP_INDEXING}, {"intermediate_tree", OPT_INTERMEDIATE_TREE},
       {"object_code", OPT_OBJECT_CODE},                       {"attributes_uniforms", OPT_ATTRIBUTES_UNIFORMS},
       {"source_path", OPT_SOURCE_PATH},
-      {"enforce_packing_restrictions", OPT_ENFORCE_PACKING_RESTRICTIONS}};
+      {"enforce_packing_restrictions", OPT_ENFORCE_PACKING_RESTRICTIONS},
+      {"output_glsl150", OPT_OUTPUT_GLSL_150},                {"output_glsl330", OPT_OUTPUT_GLSL_330}};
   for (const auto& option : options) {
     if (word == option.first) {
       *bit = option.second;

@@ -90,6 +90,27 @@ TEST_P(GoldenTest, MatchesExpectedOutput) {
   }
 }
 
+// The output dialect changes the object code and nothing else: the verdict,
+// the info log (tree dump and warnings included) and the variable lists of
+// every case with object code are the same in each core dialect.
+TEST_P(GoldenTest, CoreDialectsChangeOnlyTheObjectCode) {
+  const GoldenCase golden = readCase(GetParam());
+  ASSERT_TRUE(golden.error.empty()) << GetParam() << ": " << golden.error;
+  if ((golden.request.options & OPT_OBJECT_CODE) == 0 || std::getenv("ESSLC_UPDATE_GOLDEN") != nullptr) return;
+  CompileRequest plain = golden.request;
+  plain.options &= ~(OPT_OUTPUT_GLSL_150 | OPT_OUTPUT_GLSL_330);
+  const CompileResult expected = compileShader(plain);
+  for (int dialect : {OPT_OUTPUT_GLSL_150, OPT_OUTPUT_GLSL_330}) {
+    CompileRequest request = plain;
+    request.options |= dialect;
+    const CompileResult result = compileShader(request);
+    EXPECT_EQ(result.success, expected.success) << dialect;
+    EXPECT_EQ(result.infoLog, expected.infoLog) << dialect;
+    EXPECT_EQ(variablesText(result), variablesText(expected)) << dialect;
+    EXPECT_EQ(result.objectCode.empty(), expected.objectCode.empty()) << dialect;
+  }
+}
+
 std::string testName(const testing::TestParamInfo<std::string>& info) {
   std::string name = relativeName(info.param);
   if (name.size() > 5) name.resize(name.size() - 5);  // drop ".case"

@@ -30,28 +30,28 @@ class OutputLimitTest : public TreeTest {
 TEST_F(OutputLimitTest, WriterStopsOncePastItsLimit) {
   InfoText text;
   TranslationSurvey survey;
-  GlslWriter writer(text, 100, survey, false);
+  GlslWriter writer(text, 100, survey, TranslationTarget{});
   EXPECT_FALSE(writer.write(manyStructureConstants(10, 50)));
   // Stopped within one constant of the limit.
   EXPECT_GT(text.size(), 100u);
   EXPECT_LT(text.size(), 200u);
 
   InfoText enough;
-  GlslWriter roomy(enough, 1u << 20, survey, false);
+  GlslWriter roomy(enough, 1u << 20, survey, TranslationTarget{});
   EXPECT_TRUE(roomy.write(manyStructureConstants(10, 50)));
   EXPECT_EQ(enough.str().substr(0, 30), "void main(){\nf(S(0.5, 0.5, 0.5");
 }
 
 TEST_F(OutputLimitTest, OversizedTranslationFailsWithAnError) {
   InfoSink sink;
-  EXPECT_FALSE(translateToGlsl(manyStructureConstants(20, 100), sink, ShaderStage::Fragment, 1000));
+  EXPECT_FALSE(translateToGlsl(manyStructureConstants(20, 100), sink, TranslationTarget{}, 1000));
   EXPECT_EQ(sink.obj.str(), "");
   EXPECT_EQ(sink.info.str(), "ERROR: object code too large (limit is 1000 bytes)\n");
 }
 
 TEST_F(OutputLimitTest, TheLimitLeavesRoomForLargeShaders) {
   InfoSink sink;
-  EXPECT_TRUE(translateToGlsl(manyStructureConstants(100, 1000), sink, ShaderStage::Fragment));
+  EXPECT_TRUE(translateToGlsl(manyStructureConstants(100, 1000), sink, TranslationTarget{}));
   EXPECT_EQ(sink.info.str(), "");
   EXPECT_EQ(kMaxObjectCodeBytes, 8u << 20);
 }

@@ -111,13 +111,13 @@ class TreeTest : public PoolTest {
     InfoText text;
     TranslationSurvey survey;
     survey.survey(node);
-    GlslWriter writer(text, kMaxObjectCodeBytes, survey, false);
+    GlslWriter writer(text, kMaxObjectCodeBytes, survey, TranslationTarget{});
     writer.write(node);
     return text.str();
   }
   static std::string translated(TreeNode* root) {
     InfoSink sink;
-    translateToGlsl(root, sink, ShaderStage::Fragment);
+    translateToGlsl(root, sink, TranslationTarget{});
     return sink.obj.str();
   }
   static int32_t versionOf(TreeNode* root) {

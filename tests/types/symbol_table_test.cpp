@@ -118,6 +118,35 @@ TEST_F(SymbolTableTest, DefaultPrecisions) {
   empty.popLevel();
 }
 
+// A second table started from this table's built-in level reads it as its
+// own level 0, continues its ids, and never pops it.
+TEST_F(SymbolTableTest, ATableStartedFromSharedBuiltInsReadsThemAndLeavesThem) {
+  Variable* builtIn = variable("gl_Thing");
+  ASSERT_TRUE(table_.insert(builtIn));
+  table_.declareDefaultPrecision(EBasicFloat, EPrecHigh);
+  const SymbolTable::BuiltInScope scope = table_.builtInScope();
+  ASSERT_EQ(scope.level, table_.levelAt(0));
+
+  SymbolTable user;
+  user.startFromBuiltIns(scope);
+  user.startFromBuiltIns(SymbolTable::BuiltInScope());  // ignored: the table has a level
+  ASSERT_EQ(user.levelCount(), 1u);
+  EXPECT_EQ(user.defaultPrecisionFor(EBasicFloat), EPrecHigh);
+  user.pushLevel();
+  Variable* global = variable("x");
+  ASSERT_TRUE(user.insert(global));
+  EXPECT_EQ(global->getUniqueId(), builtIn->getUniqueId() + 1);
+  bool isBuiltIn = false;
+  EXPECT_EQ(user.find("gl_Thing", &isBuiltIn), builtIn);
+  EXPECT_TRUE(isBuiltIn);
+
+  user.popLevel();
+  user.popLevel();
+  EXPECT_EQ(user.levelCount(), 1u);
+  EXPECT_EQ(table_.find("gl_Thing"), builtIn);
+  EXPECT_EQ(table_.getUniqueIdCounter(), 1);
+}
+
 TEST_F(SymbolTableTest, FunctionsAreKeyedByDecoratedName) {
   Function* dot3 = function("dot", {vecType(3, EPrecHigh), vecType(3, EPrecLow)});
   EXPECT_EQ(dot3->decoratedName(), "dot(vf3;vf3;");
