@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "esslc.h"
@@ -221,6 +222,9 @@ class ParseContext : public PreprocessorServices {
   // "#pragma STDGL invariant(all)" in a vertex shader: every varying declared
   // after it is invariant, and so are gl_Position and gl_PointSize.
   bool invariantAll = false;
+  // Varyings and built-in inputs and outputs used so far: an invariant
+  // declaration must come before every use of what it names.
+  std::unordered_set<const Variable*> usedInterfaceVariables;
 
  private:
   bool initializeConstant(SourceLocation line, Variable& variable, TypedNode* initializer);
