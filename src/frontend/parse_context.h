@@ -189,6 +189,9 @@ class ParseContext : public PreprocessorServices {
   // them into its own.
   bool inFunctionHeader = false;
   std::vector<Variable*> parameterStructures;
+  // One entry per open non-block statement body: the scope level it opened,
+  // or 0 once that scope was dropped (the body is an if or a loop).
+  std::vector<std::size_t> bodyScopes;
   // Structure member lists open around the current token (see
   // beginStructure).
   int32_t openStructures = 0;
