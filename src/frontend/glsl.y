@@ -406,7 +406,7 @@ statement_no_new_scope
 // which it shares with the loop's own declarations, block or not.)
 scoped_statement
     : compound_statement
-    | { if (!enterStatementScope(context)) YYABORT; } simple_statement { context.symbolTable.popLevel(); $$ = $2; }
+    | { if (!enterBodyScope(context)) YYABORT; } simple_statement { leaveBodyScope(context); $$ = $2; }
     ;
 
 compound_statement_no_new_scope
@@ -425,7 +425,8 @@ expression_statement
     ;
 
 selection_statement
-    : IF LEFT_PAREN expression RIGHT_PAREN selection_rest_statement { $$.node = ifStatement(context, $1.line, $3.node, $5.node, $5.secondNode); }
+    : IF { statementBegins(context); } LEFT_PAREN expression RIGHT_PAREN selection_rest_statement
+        { $$.node = ifStatement(context, $1.line, $4.node, $6.node, $6.secondNode); }
     ;
 
 selection_rest_statement
@@ -439,11 +440,11 @@ condition
     ;
 
 iteration_statement
-    : WHILE LEFT_PAREN { if (!enterScope(context, $1.line, "while")) YYABORT; beginLoop(context, false); } condition RIGHT_PAREN statement_no_new_scope
+    : WHILE LEFT_PAREN { statementBegins(context); if (!enterScope(context, $1.line, "while")) YYABORT; beginLoop(context, false); } condition RIGHT_PAREN statement_no_new_scope
         { $$.node = endLoop(context, ELoopWhile, nullptr, whileCondition($4), nullptr, $6.node, $1.line, true); }
-    | DO { beginLoop(context, false); } scoped_statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
+    | DO { statementBegins(context); beginLoop(context, false); } scoped_statement WHILE LEFT_PAREN expression RIGHT_PAREN SEMICOLON
         { $$.node = doWhileLoop(context, $8.line, $6.node, $3.node, $4.line); }
-    | FOR LEFT_PAREN { if (!enterScope(context, $1.line, "for")) YYABORT; beginLoop(context, false); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
+    | FOR LEFT_PAREN { statementBegins(context); if (!enterScope(context, $1.line, "for")) YYABORT; beginLoop(context, false); } for_init_statement for_rest_statement RIGHT_PAREN statement_no_new_scope
         { $$.node = endLoop(context, ELoopFor, $4.node, $5.node, $5.secondNode, $7.node, $1.line, true); }
     ;
 

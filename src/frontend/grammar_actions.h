@@ -167,7 +167,11 @@ TreeNode* whileCondition(const SemanticValue& condition);
 // name lookup walks all open scopes, so thousands of them would make the
 // parse quadratic.
 bool enterScope(ParseContext& context, SourceLocation line, const char* token);
-bool enterStatementScope(ParseContext& context);
+// The scope of an if, else or do body that is not a block; statementBegins
+// drops it early when the body is itself an if or a loop.
+bool enterBodyScope(ParseContext& context);
+void leaveBodyScope(ParseContext& context);
+void statementBegins(ParseContext& context);
 // Entering a loop body: one loop deeper, and for while and for a scope of
 // their own.
 void beginLoop(ParseContext& context, bool newScope);

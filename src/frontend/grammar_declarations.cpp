@@ -94,6 +94,11 @@ void addInvariantName(ParseContext& context, SemanticValue& list, SourceLocation
     context.recover();
     return;
   }
+  if (context.usedInterfaceVariables.count(variable) != 0) {
+    context.error(idLine, "cannot be declared invariant after it has been used", text.c_str(), "");
+    context.recover();
+    return;
+  }
   SymbolNode* symbol =
       context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), variable->getType(), idLine);
   list.node = context.treeBuilder.AppendToAggregate(list.node, symbol, idLine);
@@ -255,7 +260,8 @@ void singleInitializedDeclarator(ParseContext& context, SemanticValue& result, S
   result.node = initialization ? context.treeBuilder.WrapInAggregate(initialization, equalLine) : nullptr;
 }
 
-// "invariant name": names a variable declared before, at global level.
+// "invariant name": names a variable declared before and not yet used, at
+// global level.
 void invariantDeclaration(ParseContext& context, SemanticValue& result, SourceLocation line, SourceLocation idLine,
                           const TokenValue& name) {
   if (context.checkGlobalScope(line, context.symbolTable.atGlobalLevel(), "invariant")) context.recover();

@@ -68,6 +68,11 @@ void variableUse(ParseContext& context, SemanticValue& result, SourceLocation li
     result.node = context.treeBuilder.AddConstant(variable->constantValues(), type, line);
     return;
   }
+  Qualifier qualifier = type.getQualifier();
+  if (isVarying(qualifier) || qualifier == EQualPosition || qualifier == EQualPointSize ||
+      qualifier == EQualFragCoord || qualifier == EQualPointCoord) {
+    context.usedInterfaceVariables.insert(variable);
+  }
   result.node = context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), type, line);
 }
 

@@ -86,8 +86,27 @@ bool enterScope(ParseContext& context, SourceLocation line, const char* token) {
 
 // Runs with the statement's first token as the lookahead, so that token names
 // the scope in a report.
-bool enterStatementScope(ParseContext& context) {
-  return enterScope(context, context.currentLocation, context.scanner->lastTokenText().c_str());
+bool enterBodyScope(ParseContext& context) {
+  if (!enterScope(context, context.currentLocation, context.scanner->lastTokenText().c_str())) return false;
+  context.bodyScopes.push_back(context.symbolTable.levelCount());
+  return true;
+}
+
+void leaveBodyScope(ParseContext& context) {
+  if (context.bodyScopes.back() != 0) context.symbolTable.popLevel();
+  context.bodyScopes.pop_back();
+}
+
+// A body that is itself an if, while, do or for declares nothing at its own
+// level, and its bodies are scoped in turn: its scope goes at once, before
+// anything is declared in it. Otherwise every link of an else-if chain would
+// nest one more scope, and a long chain would reach the nesting limit.
+void statementBegins(ParseContext& context) {
+  if (context.bodyScopes.empty()) return;
+  std::size_t& level = context.bodyScopes.back();
+  if (level == 0 || level != context.symbolTable.levelCount()) return;
+  context.symbolTable.popLevel();
+  level = 0;
 }
 
 void beginLoop(ParseContext& context, bool newScope) {

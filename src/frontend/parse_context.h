@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "esslc.h"
@@ -188,6 +189,9 @@ class ParseContext : public PreprocessorServices {
   // them into its own.
   bool inFunctionHeader = false;
   std::vector<Variable*> parameterStructures;
+  // One entry per open non-block statement body: the scope level it opened,
+  // or 0 once that scope was dropped (the body is an if or a loop).
+  std::vector<std::size_t> bodyScopes;
   // Structure member lists open around the current token (see
   // beginStructure).
   int32_t openStructures = 0;
@@ -221,6 +225,9 @@ class ParseContext : public PreprocessorServices {
   // "#pragma STDGL invariant(all)" in a vertex shader: every varying declared
   // after it is invariant, and so are gl_Position and gl_PointSize.
   bool invariantAll = false;
+  // Varyings and built-in inputs and outputs used so far: an invariant
+  // declaration must come before every use of what it names.
+  std::unordered_set<const Variable*> usedInterfaceVariables;
 
  private:
   bool initializeConstant(SourceLocation line, Variable& variable, TypedNode* initializer);

@@ -20,6 +20,7 @@ constexpr std::string_view kCoreBuiltInNames[] = {
 #undef ESSLC_CORE_BUILTIN_NAME
 };
 
+// The tables are sorted once, on first use, for binary search.
 template <std::size_t N>
 std::array<std::string_view, N> sortedCopy(const std::string_view (&words)[N]) {
   std::array<std::string_view, N> sorted{};
@@ -28,7 +29,6 @@ std::array<std::string_view, N> sortedCopy(const std::string_view (&words)[N]) {
   return sorted;
 }
 
-// The tables sorted once, for binary search.
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& sorted, std::string_view name) {
   return std::binary_search(sorted.begin(), sorted.end(), name);

@@ -259,7 +259,9 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
       if (phase == VisitPre) {
         const std::string_view callee = functionNameOf(nameView(node->getName()));
         const char* coreName = isCoreDialect(dialect_) && !node->isUserDefined() ? coreTextureFunction(callee) : nullptr;
-        if (coreName) {
+        if (coreName && survey_.hidesCoreLookups()) {
+          output_ << kCoreLookupWrapperPrefix << callee;
+        } else if (coreName) {
           output_ << coreName;
         } else {
           writeOwnName(callee);

@@ -12,6 +12,26 @@ namespace esslc {
 
 namespace {
 
+// The ES lookups as functions of their own, defined before any declaration of
+// the shader, where the core functions they call are not yet hidden by an
+// attribute or uniform of the same name. A bias exists in fragment shaders
+// only.
+void writeCoreLookupWrappers(InfoText& obj, ShaderStage stage) {
+  obj << "vec4 esslc_texture2D(sampler2D s, vec2 p){\nreturn texture(s, p);\n}\n"
+         "vec4 esslc_texture2DProj(sampler2D s, vec3 p){\nreturn textureProj(s, p);\n}\n"
+         "vec4 esslc_texture2DProj(sampler2D s, vec4 p){\nreturn textureProj(s, p);\n}\n"
+         "vec4 esslc_textureCube(samplerCube s, vec3 p){\nreturn texture(s, p);\n}\n"
+         "vec4 esslc_texture2DLod(sampler2D s, vec2 p, float lod){\nreturn textureLod(s, p, lod);\n}\n"
+         "vec4 esslc_texture2DProjLod(sampler2D s, vec3 p, float lod){\nreturn textureProjLod(s, p, lod);\n}\n"
+         "vec4 esslc_texture2DProjLod(sampler2D s, vec4 p, float lod){\nreturn textureProjLod(s, p, lod);\n}\n"
+         "vec4 esslc_textureCubeLod(samplerCube s, vec3 p, float lod){\nreturn textureLod(s, p, lod);\n}\n";
+  if (stage != ShaderStage::Fragment) return;
+  obj << "vec4 esslc_texture2D(sampler2D s, vec2 p, float bias){\nreturn texture(s, p, bias);\n}\n"
+         "vec4 esslc_texture2DProj(sampler2D s, vec3 p, float bias){\nreturn textureProj(s, p, bias);\n}\n"
+         "vec4 esslc_texture2DProj(sampler2D s, vec4 p, float bias){\nreturn textureProj(s, p, bias);\n}\n"
+         "vec4 esslc_textureCube(samplerCube s, vec3 p, float bias){\nreturn texture(s, p, bias);\n}\n";
+}
+
 // The version line of a core dialect, and the outputs that stand for
 // gl_FragColor and gl_FragData: 3.30 places them at location 0 itself.
 void writeCorePreamble(InfoText& obj, const TranslationTarget& target, const TranslationSurvey& survey) {
@@ -22,6 +42,7 @@ void writeCorePreamble(InfoText& obj, const TranslationTarget& target, const Tra
   if (survey.fragDataSize() > 0) {
     obj << location << "out vec4 " << kCoreFragDataName << "[" << survey.fragDataSize() << "];\n";
   }
+  if (survey.hidesCoreLookups()) writeCoreLookupWrappers(obj, target.stage);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ namespace {
 
 bool isBoundQualifier(Qualifier qualifier) { return qualifier == EQualAttribute || qualifier == EQualUniform; }
 
+bool isCoreLookupName(const PoolString& name) {
+  return name == "texture" || name == "textureProj" || name == "textureLod" || name == "textureProjLod";
+}
+
 // The variable an l-value expression writes: a[i].f.xy writes a.
 SymbolNode* writtenVariable(TreeNode* target) {
   while (target) {
@@ -46,6 +50,7 @@ void TranslationSurvey::visitSymbol(SymbolNode* node) {
   if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
   if (!isBoundQualifier(type.getQualifier())) return;
   noteKeptName(node->getName(), node->getLine());
+  if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
 }
 

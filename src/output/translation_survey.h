@@ -27,6 +27,10 @@ class TranslationSurvey : public TreeVisitor {
   // Whether gl_FragColor appears; the declared size of gl_FragData where it
   // does, else 0.
   bool usesFragColor() const { return usesFragColor_; }
+  // Whether an attribute or uniform is named like a core lookup function
+  // (texture, textureProj, textureLod, textureProjLod), which it then hides
+  // from every function written after its declaration.
+  bool hidesCoreLookups() const { return hidesCoreLookups_; }
   int32_t fragDataSize() const { return fragDataSize_; }
 
   // One warning for each attribute, uniform or bound field name that desktop
@@ -53,6 +57,7 @@ class TranslationSurvey : public TreeVisitor {
   PoolSet<std::string_view> warnedNames_;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
+  bool hidesCoreLookups_ = false;
   int32_t fragDataSize_ = 0;
 };
 

@@ -28,5 +28,9 @@ inline bool isCoreDialect(GlslDialect dialect) { return dialect != GlslDialect::
 // (glBindFragDataLocation) or, under 3.30, finds them at location 0.
 constexpr const char* kCoreFragColorName = "esslc_FragColor";
 constexpr const char* kCoreFragDataName = "esslc_FragData";
+// A core translation whose attribute or uniform hides a core lookup function
+// calls the ES lookups through functions of its own: this prefix and the ES
+// name (esslc_texture2D).
+constexpr const char* kCoreLookupWrapperPrefix = "esslc_";
 
 }  // namespace esslc

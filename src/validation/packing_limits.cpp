@@ -99,6 +99,8 @@ class InterfaceCollector : public TreeVisitor {
   }
 
   bool visitAggregate(VisitPhase, AggregateNode* node) override {
+    // Making a varying invariant is no use of it.
+    if (node->getOp() == EOpInvariantDeclaration) return false;
     if (node->getOp() != EOpDeclaration) return true;
     for (TreeNode* child : node->getChildren()) {
       SymbolNode* symbol = child != nullptr ? child->asSymbol() : nullptr;

@@ -46,6 +46,24 @@ TEST(Limits, LoopsCountAsScopes) {
   EXPECT_EQ(whiles.log, "ERROR: 0:1: 'while' : " + kScopeLimit + " \n");
 }
 
+// A non-block body that is itself an if or a loop gives up its scope, so
+// else-if chains and bare nested ifs as long as a real shader may have never
+// reach the scope limit, while the innermost body still scopes what it declares.
+TEST(Limits, ElseIfChainsAndBareNestedBodiesNestNoScopes) {
+  std::string chain = "if (u < 0.0) x = 0.0;";
+  for (int i = 1; i < 1000; ++i) chain += " else if (u < " + std::to_string(i) + ".0) x = 1.0;";
+  Outcome chained = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2,
+                            {"precision mediump float;\nuniform float u;\nvoid main() { float x = 0.0; " + chain +
+                             " gl_FragColor = vec4(x); }\n"});
+  EXPECT_EQ(chained.result, 1) << Head(chained.log);
+
+  Outcome nested = Compile(GL_FRAGMENT_SHADER, SPEC_GLES2,
+                           {"precision mediump float;\nuniform bool b;\nvoid main() { float g = 0.5; " +
+                            Repeat("if (b) ", 300) + "float g = 1.0; else float g = 2.0;" +
+                            " gl_FragColor = vec4(g); }\n"});
+  EXPECT_EQ(nested.result, 1) << Head(nested.log);
+}
+
 // Structures S1 to S`depth`, each holding the one before, and a uniform of the last.
 std::string ChainedStructures(int depth) {
   std::string source = "precision mediump float;\nstruct S1 { float f; };\n";
