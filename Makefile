@@ -8,12 +8,15 @@
 #   make wasm            build the WebAssembly npm package into $(WASM_DIR)/npm (Emscripten)
 #   make wasm-test       pack that package, install it offline into a temporary folder
 #                        and run its tests with Node against the native build
+#   make playground      build the browser playground into $(WASM_DIR)/playground
+#   make playground-test drive the playground in headless Chromium
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 WASM_DIR ?= build-wasm
 FUZZ_SECONDS ?= 60
+PLAYGROUND_DIR ?= $(WASM_DIR)/playground
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -25,7 +28,8 @@ SHADERS = $(sort $(wildcard examples/*.vert examples/*.frag))
 # system's acorn module.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all prerequisites configure build examples test test-sanitize test-thread check-install fuzz wasm wasm-test clean
+.PHONY: all prerequisites configure build examples test test-sanitize test-thread check-install fuzz wasm wasm-test \
+  playground playground-test clean
 
 all: build
 
@@ -85,6 +89,18 @@ wasm:
 
 wasm-test: wasm build
 	bash wasm/run-tests.sh $(WASM_DIR)/npm $(BUILD_DIR)/tools/esslc
+
+# The page, its scripts, the examples and the WebAssembly package: a static
+# folder that any file server can serve.
+playground: wasm
+	node tools/build-playground.js $(WASM_DIR)/npm $(PLAYGROUND_DIR)
+
+# Serves the folder on 127.0.0.1 and drives Debian's Chromium through
+# playwright-core, at the version the lock file pins.
+playground-test: playground
+	@bash tools/install-prerequisites.sh --playground
+	cd playground/test && npm ci --no-audit --no-fund
+	cd playground/test && PLAYGROUND_DIR="$(abspath $(PLAYGROUND_DIR))" node --test playground.test.js
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WASM_DIR)

@@ -3,25 +3,31 @@
 # as root it runs apt-get itself; otherwise it prints the command to run.
 # With --fuzz it also installs clang and its libFuzzer runtime; with --wasm,
 # Emscripten, the acorn module its optimiser needs, and Node with npm (for
-# the package's tests) when they are not on the PATH.
+# the package's tests) when they are not on the PATH; with --playground,
+# Chromium and Node with npm for the playground's browser test.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build bison pkg-config libgtest-dev libbenchmark-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
-if [ "${1:-}" = "--wasm" ]; then
-  packages+=(emscripten node-acorn)
+tools=(g++ cmake ninja bison)
+wants_node=0
+for flag in "$@"; do
+  case "$flag" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --wasm) packages+=(emscripten node-acorn); tools+=(emcc); wants_node=1 ;;
+    --playground) packages+=(chromium); tools+=(chromium); wants_node=1 ;;
+    *) echo "install-prerequisites: unknown option '$flag'" >&2; exit 2 ;;
+  esac
+done
+if [ "$wants_node" = 1 ]; then
   # Node and npm may come from elsewhere than Debian; only the commands matter.
+  tools+=(node npm)
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   # Not a Debian system: check the tools and leave the rest to CMake.
-  tools=(g++ cmake ninja bison)
-  [ "${1:-}" = "--wasm" ] && tools+=(emcc node npm)
   for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "install-prerequisites: '$tool' is missing; install it with your package manager" >&2
