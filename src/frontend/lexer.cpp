@@ -1,8 +1,10 @@
 #include "frontend/lexer.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/literal_conversion.h"
 #include "frontend/parse_context.h"
@@ -43,6 +45,20 @@ constexpr Punctuation kPunctuation[] = {
 #include "frontend/punctuation.def"
 #undef ESSLC_PUNCTUATION
 };
+
+// The entries of kPunctuation by their first character, each list in table
+// order, so that a token is matched against its few candidates only.
+using PunctuationByFirst = std::array<std::vector<const Punctuation*>, 256>;
+
+const PunctuationByFirst& punctuationByFirst() {
+  static const PunctuationByFirst table = [] {
+    PunctuationByFirst lists;
+    for (const Punctuation& punctuation : kPunctuation)
+      lists[static_cast<unsigned char>(punctuation.text[0])].push_back(&punctuation);
+    return lists;
+  }();
+  return table;
+}
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -232,9 +248,10 @@ int Lexer::scanNumber(TokenValue& value) {
 }
 
 int Lexer::scanPunctuation(TokenValue&) {
-  const char first = buffer_[position_];
-  for (const Punctuation& punctuation : kPunctuation) {
-    if (punctuation.text[0] != first || position_ + punctuation.length > end_) continue;
+  const unsigned char first = static_cast<unsigned char>(buffer_[position_]);
+  for (const Punctuation* candidate : punctuationByFirst()[first]) {
+    const Punctuation& punctuation = *candidate;
+    if (position_ + punctuation.length > end_) continue;
     if (std::memcmp(buffer_ + position_, punctuation.text, punctuation.length) != 0) continue;
     noteText(position_, punctuation.length);
     position_ += punctuation.length;

@@ -1,8 +1,10 @@
-// GLSL output: turns the tree of a successful compile into desktop GLSL 1.10
-// or 1.20 source in the compiler's object code.
+// GLSL output: turns the tree of a successful compile into desktop GLSL
+// source in the compiler's object code: 1.10 or 1.20 for compatibility
+// contexts, or 1.50 or 3.30 core for core-profile ones (translation_target.h).
 //
-// This subsystem owns the choice of version line (VersionDetector) and the
-// text of every node (GlslWriter). It leaves everything about meaning to the
+// This subsystem owns the choice of version line (VersionDetector), what the
+// writer must know of the whole tree first (TranslationSurvey) and the text of
+// every node (GlslWriter). It leaves everything about meaning to the
 // front end: the writer prints the tree as it is, reorders nothing and drops
 // precision, which desktop GLSL 1.10 does not know. It renames only what a
 // desktop compiler would refuse (desktop_names.h) and never what the host

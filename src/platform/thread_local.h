@@ -4,7 +4,15 @@
 // model of a shared library calls into the dynamic loader on every access.
 #pragma once
 
-#if defined(__ELF__) && !defined(__EMSCRIPTEN__)
+//
+// The sanitizer builds keep the default model: UBSan's null check of a
+// thread-local's address reads the flags of the instruction that adds the
+// thread pointer, and the linker, turning the initial-exec form into the
+// local-exec one in an executable, replaces that addition with one that sets
+// no flags, so the check fires on a valid variable. For the same reason the
+// tests (position-independent executables, initial-exec by default) reach
+// no thread-local directly.
+#if defined(__ELF__) && !defined(__EMSCRIPTEN__) && !defined(ESSLC_DEFAULT_TLS_MODEL)
 #define ESSLC_THREAD_LOCAL __attribute__((tls_model("initial-exec"))) thread_local
 #else
 #define ESSLC_THREAD_LOCAL thread_local

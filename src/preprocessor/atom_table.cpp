@@ -13,9 +13,10 @@
 namespace esslc {
 
 ESSLC_THREAD_LOCAL AtomTable atable;
-ESSLC_THREAD_LOCAL bool atomCollisionDiagnostics = false;
 
 namespace {
+
+ESSLC_THREAD_LOCAL bool atomCollisionDiagnostics = false;
 
 constexpr int kDefaultHashSize = 2047;
 constexpr int kInitialStringsCapacity = 16384;
@@ -234,6 +235,8 @@ bool EnterFixedAtoms(AtomTable* table) {
 }
 
 }  // namespace
+
+void SetAtomCollisionDiagnostics(bool on) { atomCollisionDiagnostics = on; }
 
 int ReverseAtomBits(int atom) {
   if (atom <= 0) return 0;

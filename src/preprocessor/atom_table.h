@@ -49,9 +49,9 @@ int ReversedAtom(const AtomTable* table, int atom);
 // The bit reversal that orders the macro table (0 for 0).
 int ReverseAtomBits(int atom);
 
-// When set on a thread, a failed hash lookup of that thread's parses is
-// reported before the table is rebuilt. Nothing in the library sets it; it is
-// a diagnostic switch for tests.
-extern ESSLC_THREAD_LOCAL bool atomCollisionDiagnostics;
+// When switched on for a thread, a failed hash lookup of that thread's
+// parses is reported before the table is rebuilt. Nothing in the library
+// switches it on; it is a diagnostic switch for tests.
+void SetAtomCollisionDiagnostics(bool on);
 
 }  // namespace esslc

@@ -12,6 +12,7 @@
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/scanner.h"
+#include "preprocessor/string_input.h"
 
 namespace esslc {
 
@@ -59,7 +60,7 @@ locale_t ClassicLocale() {
   return classic;
 }
 
-int ScanHexadecimal(InputSource* in, PreTokenValue* value, NumberText& text) {
+int ScanHexadecimal(StringInput* in, PreTokenValue* value, NumberText& text) {
   int ch = in->getch();
   if (!IsHexDigit(ch)) {
     // Reported before the character after "0x" goes back, like a broken
@@ -87,7 +88,7 @@ int ScanHexadecimal(InputSource* in, PreTokenValue* value, NumberText& text) {
   return TOKEN_INT_CONST;
 }
 
-int ScanOctal(InputSource* in, PreTokenValue* value, NumberText& text, int ch) {
+int ScanOctal(StringInput* in, PreTokenValue* value, NumberText& text, int ch) {
   uint32_t accumulated = 0;
   bool overflowReported = false;
   for (; IsOctalDigit(ch); ch = in->getch()) {
@@ -106,7 +107,7 @@ int ScanOctal(InputSource* in, PreTokenValue* value, NumberText& text, int ch) {
   return TOKEN_INT_CONST;
 }
 
-int ScanDecimal(InputSource* in, PreTokenValue* value, NumberText& text, int ch) {
+int ScanDecimal(StringInput* in, PreTokenValue* value, NumberText& text, int ch) {
   for (; IsDigit(ch); ch = in->getch()) text.append(ch);
   if (StopsIntoFloat(ch)) return ScanFloat(in, value, ch, text.length());
   in->ungetch(ch);
@@ -149,7 +150,7 @@ float NarrowToFloat(double value, bool* overflow) {
   return static_cast<float>(value);
 }
 
-int ScanNumber(InputSource* in, PreTokenValue* value, int first) {
+int ScanNumber(StringInput* in, PreTokenValue* value, int first) {
   NumberText text(value, 0);
   text.append(first);
   if (first != '0') return ScanDecimal(in, value, text, in->getch());
@@ -162,7 +163,7 @@ int ScanNumber(InputSource* in, PreTokenValue* value, int first) {
   return ScanDecimal(in, value, text, ch);
 }
 
-int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length) {
+int ScanFloat(StringInput* in, PreTokenValue* value, int stop, int length) {
   NumberText text(value, length);
   int ch = stop;
   if (ch == '.') {

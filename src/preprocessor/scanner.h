@@ -7,14 +7,16 @@
 
 namespace esslc {
 
+class StringInput;
+
 // One token read through in's getch and ungetch.
-int ScanToken(InputSource* in, PreTokenValue* value);
+int ScanToken(StringInput* in, PreTokenValue* value);
 
 // A number whose first digit `first` has been read.
-int ScanNumber(InputSource* in, PreTokenValue* value, int first);
+int ScanNumber(StringInput* in, PreTokenValue* value, int first);
 // The rest of a floating constant: `stop` is the character that ended the
 // digits so far, value->text holds `length` characters of them.
-int ScanFloat(InputSource* in, PreTokenValue* value, int stop, int length);
+int ScanFloat(StringInput* in, PreTokenValue* value, int stop, int length);
 
 // The value the scanner gives an integer text (decimal, octal or
 // hexadecimal), without its messages.

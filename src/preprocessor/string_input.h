@@ -1,11 +1,53 @@
 // The input source over the compile's source strings. The strings are read
 // as one text, the next one starting where the previous one ends; the front
 // end's location moves to string n, line 1 when string n is reached.
+//
+// The character scanner reads every source character through getch and
+// ungetch, so they are defined here, where the scanner's calls inline them.
 #pragma once
 
+#include <cstddef>
+
 #include "preprocessor/input_source.h"
+#include "preprocessor/preprocessor_state.h"
 
 namespace esslc {
+
+class StringInput final : public InputSource {
+ public:
+  StringInput() { open(cpp->stringIndex); }
+
+  int scan(PreTokenValue* value) override;
+
+  int getch() override {
+    for (;;) {
+      if (exhausted_) return kEndOfInput;
+      if (position_ < limit_ && text_[position_] != '\0') return take();
+      moveToNextString();
+    }
+  }
+
+  void ungetch(int ch) override {
+    if (ch == kEndOfInput || exhausted_ || position_ == 0) return;
+    --position_;
+    if (text_[position_] == '\n' && cpp->services) cpp->services->previousLine();
+  }
+
+ private:
+  void open(int index);
+  void moveToNextString();
+
+  int take() {
+    unsigned char c = static_cast<unsigned char>(text_[position_++]);
+    if (c == '\n' && cpp->services) cpp->services->nextLine();
+    return c >= 128 ? kNonAsciiChar : c;
+  }
+
+  const char* text_ = "";
+  std::size_t position_ = 0;
+  std::size_t limit_ = 0;
+  bool exhausted_ = false;
+};
 
 // Reads cpp->strings from cpp->stringIndex on.
 InputSource* NewStringInput();

@@ -1,6 +1,7 @@
 #include "preprocessor/atom_table.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/scanner.h"
+#include "preprocessor/string_input.h"
 
 namespace esslc {
 
@@ -15,14 +16,14 @@ bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // The next character is `second`: the longer token, else the shorter one with
 // the character pushed back.
-int Either(InputSource* in, int second, int longer, int shorter) {
+int Either(StringInput* in, int second, int longer, int shorter) {
   int ch = in->getch();
   if (ch == second) return longer;
   in->ungetch(ch);
   return shorter;
 }
 
-int ScanIdentifier(InputSource* in, PreTokenValue* value, int first) {
+int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
   char text[kMaxTokenText + 1];
   int length = 0;
   bool overflowReported = false;
@@ -41,7 +42,7 @@ int ScanIdentifier(InputSource* in, PreTokenValue* value, int first) {
   return TOKEN_IDENT;
 }
 
-int ScanString(InputSource* in, PreTokenValue* value) {
+int ScanString(StringInput* in, PreTokenValue* value) {
   char text[kMaxStringText + 1];
   int length = 0;
   bool overflowReported = false;
@@ -69,7 +70,7 @@ int ScanString(InputSource* in, PreTokenValue* value) {
 
 // After "/*": one newline token when the comment held a newline, else
 // kCommentAbsent.
-int SkipBlockComment(InputSource* in) {
+int SkipBlockComment(StringInput* in) {
   bool sawNewline = false;
   int previous = 0;
   for (;;) {
@@ -84,7 +85,7 @@ int SkipBlockComment(InputSource* in) {
   }
 }
 
-int ScanSlash(InputSource* in) {
+int ScanSlash(StringInput* in) {
   int ch = in->getch();
   if (ch == '/') {
     do {
@@ -98,7 +99,7 @@ int ScanSlash(InputSource* in) {
   return '/';
 }
 
-int ScanDot(InputSource* in, PreTokenValue* value) {
+int ScanDot(StringInput* in, PreTokenValue* value) {
   int ch = in->getch();
   if (IsDigit(ch)) {
     in->ungetch(ch);
@@ -115,7 +116,7 @@ int ScanDot(InputSource* in, PreTokenValue* value) {
   return '.';
 }
 
-int ScanLess(InputSource* in) {
+int ScanLess(StringInput* in) {
   int ch = in->getch();
   if (ch == '%') return TOKEN_LEFT_BRACE_ALT;
   if (ch == ':') return TOKEN_LEFT_BRACKET_ALT;
@@ -125,7 +126,7 @@ int ScanLess(InputSource* in) {
   return '<';
 }
 
-int ScanGreater(InputSource* in) {
+int ScanGreater(StringInput* in) {
   int ch = in->getch();
   if (ch == '>') return Either(in, '=', TOKEN_RIGHT_ASSIGN, TOKEN_RIGHT_OP);
   if (ch == '=') return TOKEN_GE_OP;
@@ -134,7 +135,7 @@ int ScanGreater(InputSource* in) {
 }
 
 // Two possible second characters.
-int EitherOf(InputSource* in, int second1, int token1, int second2, int token2, int shorter) {
+int EitherOf(StringInput* in, int second1, int token1, int second2, int token2, int shorter) {
   int ch = in->getch();
   if (ch == second1) return token1;
   if (ch == second2) return token2;
@@ -142,7 +143,7 @@ int EitherOf(InputSource* in, int second1, int token1, int second2, int token2, 
   return shorter;
 }
 
-int ScanOperatorOrOther(InputSource* in, PreTokenValue* value, int ch) {
+int ScanOperatorOrOther(StringInput* in, PreTokenValue* value, int ch) {
   switch (ch) {
     case '!': return Either(in, '=', TOKEN_NE_OP, '!');
     case '"': return ScanString(in, value);
@@ -165,7 +166,7 @@ int ScanOperatorOrOther(InputSource* in, PreTokenValue* value, int ch) {
 
 }  // namespace
 
-int ScanToken(InputSource* in, PreTokenValue* value) {
+int ScanToken(StringInput* in, PreTokenValue* value) {
   for (;;) {
     value->intValue = 0;
     value->text[0] = '\0';

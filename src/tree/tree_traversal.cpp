@@ -43,6 +43,13 @@ class FrameStack {
   std::size_t size_ = 0;
 };
 
+// A large tree lies far outside the cache, and every pass walks all of it:
+// while a child's subtree is walked, its next sibling is fetched ahead, so
+// that reaching the sibling does not wait for memory.
+inline void fetchAhead(const TreeNode* node) {
+  if (node) __builtin_prefetch(node);
+}
+
 bool preVisit(TreeVisitor* v, TreeNode* node) {
   if (!v->preVisit) return true;
   switch (node->nodeClass()) {
@@ -97,6 +104,7 @@ TreeNode* binaryChild(TreeVisitor* v, Frame& frame) {
   TreeNode* second = v->rightToLeft ? node->getLeft() : node->getRight();
   if (frame.step == 0) {
     frame.step = 1;
+    fetchAhead(second);
     if (first) return first;
   }
   if (frame.step == 1) {
@@ -159,6 +167,7 @@ TreeNode* aggregateChild(TreeVisitor* v, Frame& frame) {
   }
   while (static_cast<std::size_t>(frame.step) < count) {
     TreeNode* child = childAt(static_cast<std::size_t>(frame.step++));
+    if (static_cast<std::size_t>(frame.step) < count) fetchAhead(childAt(static_cast<std::size_t>(frame.step)));
     if (child) return child;
   }
   return nullptr;

@@ -102,9 +102,9 @@ TEST(AtomCollisions, DiagnosticsReportAFailedLookupWhenSwitchedOn) {
   testing::RecordingServices services;
   ASSERT_TRUE(SetUpPreprocessor());
   StartStrings(0, nullptr, nullptr, &services);
-  atomCollisionDiagnostics = true;
+  SetAtomCollisionDiagnostics(true);
   for (int i = 0; i < 5000 && services.messages.empty(); ++i) InternString(&atable, ("c" + std::to_string(i)).c_str());
-  atomCollisionDiagnostics = false;
+  SetAtomCollisionDiagnostics(false);
   TearDownPreprocessor();
   ASSERT_EQ(services.messages.size(), 6u);
   EXPECT_EQ(services.messages[0],
