@@ -56,12 +56,18 @@ void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* 
   }
 }
 
-void GlslWriter::writeOwnName(std::string_view name) {
+void GlslWriter::writeOwnName(std::string_view name) { output_ << survey_.ownName(name); }
+
+void GlslWriter::writeFieldName(std::string_view name) {
   output_ << name;
   if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
 }
 
-std::string GlslWriter::typeName(const Type& type) const { return typeText(type, dialect_); }
+std::string GlslWriter::typeName(const Type& type) const {
+  if (type.getBasicType() == EBasicStruct && !type.isMatrix() && !type.isVector())
+    return survey_.ownName(nameView(type.getTypeName()));
+  return typeText(type, dialect_);
+}
 
 // Attributes and uniforms keep their source names, the host binds them; only
 // in a declarator does an array show its size.
@@ -103,7 +109,7 @@ bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
         if (base && survey_.isBound(base->getType().getStructure())) {
           output_ << node->getType().getFieldName();
         } else {
-          writeOwnName(nameView(node->getType().getFieldName()));
+          writeFieldName(nameView(node->getType().getFieldName()));
         }
       }
       return false;
@@ -263,8 +269,10 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
           output_ << kCoreLookupWrapperPrefix << callee;
         } else if (coreName) {
           output_ << coreName;
-        } else {
+        } else if (node->isUserDefined()) {
           writeOwnName(callee);
+        } else {
+          output_ << desktopName(callee, dialect_);
         }
         output_ << "(";
       } else {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "output/desktop_names.h"
+#include "output/glsl_type_text.h"
 
 namespace esslc {
 
@@ -31,6 +32,8 @@ SymbolNode* writtenVariable(TreeNode* target) {
   return nullptr;
 }
 
+std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
+
 }  // namespace
 
 TranslationSurvey::TranslationSurvey() {
@@ -48,7 +51,13 @@ void TranslationSurvey::visitSymbol(SymbolNode* node) {
   const Type& type = node->getType();
   if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
   if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
-  if (!isBoundQualifier(type.getQualifier())) return;
+  noteStructureNames(type);
+  if (!isBoundQualifier(type.getQualifier())) {
+    ownNames_.insert(nameView(node->getName()));
+    if (isVarying(type.getQualifier())) varyingLines_.emplace(nameView(node->getName()), node->getLine());
+    return;
+  }
+  keptNames_.insert(nameView(node->getName()));
   noteKeptName(node->getName(), node->getLine());
   if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
@@ -70,6 +79,73 @@ void TranslationSurvey::bindStructure(const Type& type) {
       if (field.type->getBasicType() == EBasicStruct) pending_.push_back(field.type);
     }
   }
+}
+
+// Function names, and the structure types of return values and
+// constructors, which no symbol may carry.
+bool TranslationSurvey::visitAggregate(VisitPhase, AggregateNode* node) {
+  const Operator op = node->getOp();
+  if (op == EOpFunctionDefinition || op == EOpPrototype || (op == EOpFunctionCall && node->isUserDefined())) {
+    const std::string_view name = functionNameOf(nameView(node->getName()));
+    ownNames_.insert(name);
+    functionNames_.insert(name);
+  }
+  noteStructureNames(node->getType());
+  return true;
+}
+
+// The names of a structure type and of the structure types of its fields,
+// each structure walked once, with a list rather than by recursion.
+void TranslationSurvey::noteStructureNames(const Type& type) {
+  if (type.getBasicType() != EBasicStruct) return;
+  structuresToName_.clear();
+  structuresToName_.push_back(&type);
+  while (!structuresToName_.empty()) {
+    const Type* next = structuresToName_.back();
+    structuresToName_.pop_back();
+    const TypeList* fields = next->getStructure();
+    if (!fields || !namedStructures_.insert(fields).second) continue;
+    ownNames_.insert(nameView(next->getTypeName()));
+    for (const TypeLine& field : *fields) {
+      if (field.type && field.type->getBasicType() == EBasicStruct) structuresToName_.push_back(field.type);
+    }
+  }
+}
+
+bool TranslationSurvey::isTaken(std::string_view candidate) const {
+  if (keptNames_.count(candidate) || ownNames_.count(candidate) || changedNames_.count(candidate)) return true;
+  // desktopName gives a name of the shader one more suffix.
+  const std::string_view suffix = kRenameSuffix;
+  if (candidate.size() <= suffix.size() || candidate.substr(candidate.size() - suffix.size()) != suffix) return false;
+  const std::string_view stem = candidate.substr(0, candidate.size() - suffix.size());
+  return ownNames_.count(stem) != 0 && takesRenameSuffix(stem, dialect_);
+}
+
+void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
+  dialect_ = dialect;
+  ownNameChanges_.clear();
+  changedNames_.clear();
+  // A shader without such a meeting, nearly every one, keeps desktopName's
+  // names; the set is walked in order, so the choice is stable.
+  for (std::string_view name : ownNames_) {
+    std::string desktop = desktopName(name, dialect);
+    const bool renamed = desktop.size() != name.size();
+    const bool meetsKeptName = renamed && keptNames_.count(desktop) != 0;
+    const bool hidesBuiltIns = !renamed && functionNames_.count(name) != 0 && isEsBuiltInFunctionName(name);
+    // A varying must keep the name the other shader kind gives it.
+    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) continue;
+    do {
+      desktop += kRenameSuffix;
+    } while (isTaken(desktop));
+    auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
+    changedNames_.insert(nameView(added.first->second));
+  }
+}
+
+std::string TranslationSurvey::ownName(std::string_view name) const {
+  auto change = ownNameChanges_.find(name);
+  if (change != ownNameChanges_.end()) return std::string(change->second.data(), change->second.size());
+  return desktopName(name, dialect_);
 }
 
 void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line) {
@@ -105,6 +181,19 @@ void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
                        "' : desktop GLSL reserves this name; it is kept as written for the host to bind, "
                        "and the desktop driver may refuse it";
     info.message(EMsgWarning, text.c_str(), kept.line);
+  }
+  // The same whatever the dialect: the core ones rename more names.
+  for (const auto& [name, line] : varyingLines_) {
+    if (keptNames_.count(name)) continue;
+    const std::string compatibility = desktopName(name, GlslDialect::Compatibility);
+    const std::string core = desktopName(name, GlslDialect::Core150);
+    if (!(compatibility.size() != name.size() && keptNames_.count(compatibility)) &&
+        !(core.size() != name.size() && keptNames_.count(core)))
+      continue;
+    std::string text = "'" + std::string(name) +
+                       "' : the desktop name of this varying is that of an attribute or uniform; "
+                       "the desktop driver may refuse it";
+    info.message(EMsgWarning, text.c_str(), line);
   }
 }
 
