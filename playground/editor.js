@@ -4,7 +4,13 @@
 (function (Playground) {
   'use strict';
 
+  // gutter holds the numbers and the gutter's marks; marks is the layer
+  // behind the text. Both scroll with the textarea.
   function createEditor(textarea, gutter, marks) {
+    const numbers = gutter.appendChild(document.createElement('div'));
+    const gutterMarks = gutter.appendChild(document.createElement('div'));
+    numbers.className = 'numbers';
+    gutterMarks.className = 'gutter-marks';
     const lineHeight = () => parseFloat(getComputedStyle(textarea).lineHeight) || 20;
     let shownLines = 0;
     let lineMarks = new Map();
@@ -16,35 +22,37 @@
       return count;
     }
 
+    // One text node for all the numbers: a long shader has tens of thousands.
     function renderGutter() {
       const count = lineCount();
-      if (count !== shownLines) {
-        const fragment = document.createDocumentFragment();
-        for (let line = 1; line <= count; line++) {
-          const row = document.createElement('div');
-          row.textContent = String(line);
-          fragment.appendChild(row);
-        }
-        gutter.replaceChildren(fragment);
-        shownLines = count;
-      }
-      for (let line = 1; line <= count; line++) {
-        gutter.children[line - 1].className = lineMarks.get(line) || '';
-      }
+      if (count === shownLines) return;
+      const lines = new Array(count);
+      for (let line = 1; line <= count; line++) lines[line - 1] = line;
+      numbers.textContent = lines.join('\n');
+      shownLines = count;
+    }
+
+    function markRow(line, severity, top, text) {
+      const mark = document.createElement('div');
+      mark.className = severity;
+      mark.dataset.line = String(line);
+      mark.style.top = top + 'px';
+      if (text) mark.textContent = text;
+      return mark;
     }
 
     function renderMarks() {
       const height = lineHeight();
-      const top = parseFloat(getComputedStyle(textarea).paddingTop) || 0;
-      const fragment = document.createDocumentFragment();
+      const padding = parseFloat(getComputedStyle(textarea).paddingTop) || 0;
+      const behindText = document.createDocumentFragment();
+      const inGutter = document.createDocumentFragment();
       for (const [line, severity] of lineMarks) {
-        const mark = document.createElement('div');
-        mark.className = severity;
-        mark.dataset.line = String(line);
-        mark.style.top = top + (line - 1) * height + 'px';
-        fragment.appendChild(mark);
+        const top = padding + (line - 1) * height;
+        behindText.appendChild(markRow(line, severity, top));
+        inGutter.appendChild(markRow(line, severity, top, String(line)));
       }
-      marks.replaceChildren(fragment);
+      marks.replaceChildren(behindText);
+      gutterMarks.replaceChildren(inGutter);
     }
 
     function syncScroll() {

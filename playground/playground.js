@@ -61,11 +61,16 @@
     Playground.results.renderVariables($('#variables'), result);
     Playground.results.renderText($('#tree pre'), tree, 'No tree: the shader did not compile.');
     editor.setMarks(result.diagnostics);
-    preview.show({ ...state, esslcCompiled: result.compiled });
-
     writeLink(state);
     setStatus(Playground.results.summary(result));
-    document.documentElement.dataset.compiles = String(run);
+
+    // The browser's own compile of a long shader can take seconds: esslc's
+    // results are painted first.
+    setTimeout(() => {
+      if (run !== generation) return;
+      preview.show({ ...state, esslcCompiled: result.compiled });
+      document.documentElement.dataset.compiles = String(run);
+    }, 0);
   }
 
   function writeLink(state) {

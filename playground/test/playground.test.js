@@ -101,8 +101,9 @@ test('an invalid shader shows its error row at the right line, and the fix shows
   ]);
   assert.match(await page.textContent('#status'), /^Rejected: \d+ errors?/);
   assert.equal(await page.textContent('#translation'), 'No translation: the shader has 1 error.');
-  assert.equal(await page.$eval('#gutter-lines div:nth-child(4)', (row) => row.className), 'error');
-  assert.deepEqual(await page.$$eval('#line-marks div', (marks) => marks.map((m) => m.dataset.line)), ['4']);
+  const marks = (selector) => page.$$eval(selector, (rows) => rows.map((m) => `${m.className} ${m.dataset.line}`));
+  assert.deepEqual(await marks('#gutter-lines .gutter-marks div'), ['error 4']);
+  assert.deepEqual(await marks('#line-marks div'), ['error 4']);
 
   // Clicking the row puts the cursor at the start of line 4.
   await page.click('#diagnostics button');
@@ -113,7 +114,8 @@ test('an invalid shader shows its error row at the right line, and the fix shows
   await typeSource(page, FIXED);
   assert.equal(await page.textContent('#status'), 'Compiled');
   assert.equal(await page.textContent('#diagnostics'), 'No errors or warnings.');
-  assert.deepEqual(await page.$$eval('#line-marks div', (marks) => marks.length), 0);
+  assert.deepEqual(await marks('#line-marks div'), []);
+  assert.deepEqual(await marks('#gutter-lines .gutter-marks div'), []);
   assert.equal(await page.textContent('#translation'),
     'uniform vec4 tint;\nuniform float brightness;\nvoid main(){\n(gl_FragColor = (tint * brightness));\n}\n');
   assert.deepEqual(await variableRows(page), ['tint FLOAT_VEC4 1 uniform', 'brightness FLOAT 1 uniform']);

@@ -20,7 +20,9 @@ struct CompileRequest {
 };
 
 // Byte 0: bit 0 vertex/fragment, bit 1 WebGL/ES 2.0, bits 2-5 the four pass
-// options, bit 6 split the source. Byte 1: where to split (up to four strings).
+// options, bit 6 split the source, bit 7 the GLSL 3.30 core output (the
+// core dialects share their writer; 1.50 differs only in its first lines).
+// Byte 1: where to split (up to four strings).
 constexpr std::size_t kRequestHeaderSize = 2;
 
 inline CompileRequest decodeRequest(const uint8_t* data, std::size_t size) {
@@ -36,6 +38,7 @@ inline CompileRequest decodeRequest(const uint8_t* data, std::size_t size) {
   if (flags & 8) request.options |= OPT_INTERMEDIATE_TREE;
   if (flags & 16) request.options |= OPT_OBJECT_CODE;
   if (flags & 32) request.options |= OPT_ATTRIBUTES_UNIFORMS;
+  if (flags & 128) request.options |= OPT_OUTPUT_GLSL_330;
 
   if (!(flags & 64) || source.empty()) {
     request.strings.push_back(source);
