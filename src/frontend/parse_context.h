@@ -189,6 +189,8 @@ class ParseContext : public PreprocessorServices {
   // them into its own.
   bool inFunctionHeader = false;
   std::vector<Variable*> parameterStructures;
+  // What those structures hide in the enclosing scope until the header ends.
+  std::vector<Symbol*> hiddenByParameterStructures;
   // One entry per open non-block statement body: the scope level it opened,
   // or 0 once that scope was dropped (the body is an if or a loop).
   std::vector<std::size_t> bodyScopes;
