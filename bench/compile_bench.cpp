@@ -181,9 +181,11 @@ int main(int argc, char** argv) {
   for (const ExampleShader& example : examples) {
     benchmark::RegisterBenchmark(("BM_CompileExample/" + example.name).c_str(), BM_CompileExample, example);
   }
+  // 4 functions make about 1 KB of source, 4096 about 1.2 MB: the cost per
+  // byte should not change across the range.
   benchmark::RegisterBenchmark("BM_CompileGenerated", BM_CompileGenerated)
       ->RangeMultiplier(4)
-      ->Range(16, 1024)
+      ->Range(4, 4096)
       ->Complexity(benchmark::oN);
   benchmark::RegisterBenchmark("BM_CompileInParallel", BM_CompileInParallel, &examples)
       ->Threads(1)

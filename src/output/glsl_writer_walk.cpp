@@ -97,6 +97,9 @@ void GlslWriter::enter(TreeNode* node) {
       if (preVisit && !visitBinary(VisitPre, binary)) return;
       incrementDepth();
       pushStep(Step::BinaryBetween, binary);
+      // Fetched ahead while the left side is written (a large tree is far
+      // outside the cache).
+      if (binary->getRight()) __builtin_prefetch(binary->getRight());
       if (binary->getLeft()) pushNode(binary->getLeft());
       return;
     }
@@ -141,6 +144,9 @@ void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visi
     return;
   }
   pushStep(Step::AggregateBetween, node, visit, index);
+  // The next child is fetched ahead while this one is written.
+  if (static_cast<std::size_t>(index) + 1 < children.size() && children[index + 1])
+    __builtin_prefetch(children[index + 1]);
   if (children[index]) pushNode(children[index]);
 }
 
