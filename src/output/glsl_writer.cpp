@@ -61,7 +61,13 @@ void GlslWriter::writeOwnName(std::string_view name) {
   if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
 }
 
-std::string GlslWriter::typeName(const Type& type) const { return typeText(type, dialect_); }
+std::string GlslWriter::typeName(const Type& type) const {
+  if (type.getBasicType() == EBasicStruct && !parameterStructureNames_.empty()) {
+    auto renamed = parameterStructureNames_.find(type.getStructure());
+    if (renamed != parameterStructureNames_.end()) return renamed->second;
+  }
+  return typeText(type, dialect_);
+}
 
 // Attributes and uniforms keep their source names, the host binds them; only
 // in a declarator does an array show its size.

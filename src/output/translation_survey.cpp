@@ -46,6 +46,8 @@ void TranslationSurvey::survey(TreeNode* root) {
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   const Type& type = node->getType();
+  if (!node->getName().empty()) otherNames_.insert(std::string_view(node->getName().data(), node->getName().size()));
+  if (type.getBasicType() == EBasicStruct) noteStructureNames(type);
   if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
   if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
   if (!isBoundQualifier(type.getQualifier())) return;
@@ -70,6 +72,44 @@ void TranslationSurvey::bindStructure(const Type& type) {
       if (field.type->getBasicType() == EBasicStruct) pending_.push_back(field.type);
     }
   }
+}
+
+// The structure and the structures its fields hold, each counted once.
+void TranslationSurvey::noteStructureNames(const Type& type) {
+  PoolVector<const Type*> pending;
+  pending.push_back(&type);
+  while (!pending.empty()) {
+    const Type* next = pending.back();
+    pending.pop_back();
+    const TypeList* fields = next->getStructure();
+    if (!fields || !namedStructures_.insert(fields).second) continue;
+    const PoolString& name = next->getTypeName();
+    ++structureNameCounts_[std::string_view(name.data(), name.size())];
+    for (const TypeLine& field : *fields) {
+      if (field.type && field.type->getBasicType() == EBasicStruct) pending.push_back(field.type);
+    }
+  }
+}
+
+// Functions (their names without the parameter decoration) and the
+// structures they return or construct.
+bool TranslationSurvey::visitAggregate(VisitPhase, AggregateNode* node) {
+  const PoolString& name = node->getName();
+  std::string_view text(name.data(), name.size());
+  if (!text.empty()) otherNames_.insert(text.substr(0, text.find('(')));
+  if (node->getType().getBasicType() == EBasicStruct) noteStructureNames(node->getType());
+  return true;
+}
+
+bool TranslationSurvey::sharesName(const Type& structure) const {
+  const PoolString& name = structure.getTypeName();
+  std::string_view text(name.data(), name.size());
+  auto found = structureNameCounts_.find(text);
+  return otherNames_.count(text) != 0 || (found != structureNameCounts_.end() && found->second > 1);
+}
+
+bool TranslationSurvey::isNameTaken(std::string_view name) const {
+  return otherNames_.count(name) != 0 || structureNameCounts_.count(name) != 0;
 }
 
 void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line) {

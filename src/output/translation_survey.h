@@ -33,6 +33,12 @@ class TranslationSurvey : public TreeVisitor {
   bool hidesCoreLookups() const { return hidesCoreLookups_; }
   int32_t fragDataSize() const { return fragDataSize_; }
 
+  // Whether the name of this structure is also the name of another
+  // structure, a variable or a function somewhere in the shader.
+  bool sharesName(const Type& structure) const;
+  // Whether some structure, variable or function of the shader is called name.
+  bool isNameTaken(std::string_view name) const;
+
   // One warning for each attribute, uniform or bound field name that desktop
   // GLSL reserves, at its first appearance.
   void reportKeptReservedNames(InfoText& info) const;
@@ -41,11 +47,13 @@ class TranslationSurvey : public TreeVisitor {
   bool visitBinary(VisitPhase phase, BinaryNode* node) override;
   bool visitUnary(VisitPhase phase, UnaryNode* node) override;
   bool visitLoop(VisitPhase phase, LoopNode* node) override;
+  bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
 
  private:
   void bindStructure(const Type& type);
   void noteKeptName(const PoolString& name, SourceLocation line);
   void noteWrite(TreeNode* target);
+  void noteStructureNames(const Type& type);
 
   PoolSet<const TypeList*> boundStructures_;
   PoolVector<const Type*> pending_;
@@ -55,6 +63,11 @@ class TranslationSurvey : public TreeVisitor {
   };
   PoolVector<KeptName> keptReservedNames_;
   PoolSet<std::string_view> warnedNames_;
+  // The structures met so far, how many of them have each name, and the
+  // names of variables and functions.
+  PoolSet<const TypeList*> namedStructures_;
+  PoolMap<std::string_view, int32_t> structureNameCounts_;
+  PoolSet<std::string_view> otherNames_;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
   bool hidesCoreLookups_ = false;
