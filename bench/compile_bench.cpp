@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "esslc.h"
@@ -56,19 +57,22 @@ std::vector<ExampleShader> loadExamples() {
 }
 
 // The most heap one compile of source needs, on a compiler that has not
-// compiled yet (a compiler keeps the pages of its largest compile).
+// compiled yet (a compiler keeps the pages of its largest compile), on a
+// thread of its own (a thread keeps the pages of its compilers that have gone).
 int64_t peakHeapOfCompile(int kind, const std::string& source) {
-  BuiltInResources resources = defaultResources();
-  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
-  if (!compiler) return 0;
-  const char* strings[] = {source.c_str()};
   int64_t bytes = 0;
-  {
-    esslc_bench::HeapPeak peak;
-    ShCompile(compiler, strings, 1, kCompileOptions);
-    bytes = peak.bytes();
-  }
-  ShDestruct(compiler);
+  std::thread([&] {
+    BuiltInResources resources = defaultResources();
+    CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+    if (!compiler) return;
+    const char* strings[] = {source.c_str()};
+    {
+      esslc_bench::HeapPeak peak;
+      ShCompile(compiler, strings, 1, kCompileOptions);
+      bytes = peak.bytes();
+    }
+    ShDestruct(compiler);
+  }).join();
   return bytes;
 }
 
@@ -181,9 +185,11 @@ int main(int argc, char** argv) {
   for (const ExampleShader& example : examples) {
     benchmark::RegisterBenchmark(("BM_CompileExample/" + example.name).c_str(), BM_CompileExample, example);
   }
+  // 4 functions make about 1 KB of source, 4096 about 1.2 MB: the cost per
+  // byte should not change across the range.
   benchmark::RegisterBenchmark("BM_CompileGenerated", BM_CompileGenerated)
       ->RangeMultiplier(4)
-      ->Range(16, 1024)
+      ->Range(4, 4096)
       ->Complexity(benchmark::oN);
   benchmark::RegisterBenchmark("BM_CompileInParallel", BM_CompileInParallel, &examples)
       ->Threads(1)

@@ -58,6 +58,8 @@ void checkStructAndConst(ParseContext& context, SourceLocation idLine, const Poo
   if (context.checkConstInitialized(idLine, name, type)) context.recover();
 }
 
+bool isFragmentOutput(Qualifier qualifier) { return qualifier == EQualFragColor || qualifier == EQualFragData; }
+
 // After "invariant name" the list may only name further variables.
 bool rejectedAfterInvariant(ParseContext& context, const SemanticValue& list, SourceLocation idLine,
                             const PoolString& name) {
@@ -69,14 +71,15 @@ bool rejectedAfterInvariant(ParseContext& context, const SemanticValue& list, So
 
 // What "invariant name;" may name: in a vertex shader what the shader hands
 // on (its varyings, gl_Position and gl_PointSize), in a fragment shader its
-// varyings and the fixed-function inputs gl_FragCoord and gl_PointCoord.
+// varyings, the fixed-function inputs gl_FragCoord and gl_PointCoord, and
+// its outputs gl_FragColor and gl_FragData.
 bool mayBeInvariant(const ParseContext& context, Qualifier qualifier) {
   if (context.shaderKind == GL_VERTEX_SHADER) {
     return qualifier == EQualVaryingOut || qualifier == EQualInvariantVaryingOut || qualifier == EQualPosition ||
            qualifier == EQualPointSize;
   }
   return qualifier == EQualVaryingIn || qualifier == EQualInvariantVaryingIn || qualifier == EQualFragCoord ||
-         qualifier == EQualPointCoord;
+         qualifier == EQualPointCoord || isFragmentOutput(qualifier);
 }
 
 // One name of "invariant a, b;" joins the list's node, or is reported when it
@@ -99,6 +102,9 @@ void addInvariantName(ParseContext& context, SemanticValue& list, SourceLocation
     context.recover();
     return;
   }
+  // A fragment shader's outputs go to no later stage, so their invariance
+  // asks nothing of the translation (and desktop GLSL refuses it there).
+  if (isFragmentOutput(variable->getType().getQualifier())) return;
   SymbolNode* symbol =
       context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), variable->getType(), idLine);
   list.node = context.treeBuilder.AppendToAggregate(list.node, symbol, idLine);

@@ -70,7 +70,8 @@ void variableUse(ParseContext& context, SemanticValue& result, SourceLocation li
   }
   Qualifier qualifier = type.getQualifier();
   if (isVarying(qualifier) || qualifier == EQualPosition || qualifier == EQualPointSize ||
-      qualifier == EQualFragCoord || qualifier == EQualPointCoord) {
+      qualifier == EQualFragCoord || qualifier == EQualPointCoord || qualifier == EQualFragColor ||
+      qualifier == EQualFragData) {
     context.usedInterfaceVariables.insert(variable);
   }
   result.node = context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), type, line);
@@ -116,10 +117,15 @@ void incrementOrDecrement(ParseContext& context, SemanticValue& result, Operator
 void unaryOperator(ParseContext& context, SemanticValue& result, Operator op, SourceLocation line,
                    const SemanticValue& operand) {
   if (op == EOpNull) {
-    // Unary plus changes nothing.
+    // Unary plus changes nothing, but takes only what minus takes.
     result.node = operand.node;
     result.depth = operand.depth;
-    rejectedAggregateOperand(context, line, "+", expressionNode(context, operand.node, line));
+    TypedNode* node = expressionNode(context, operand.node, line);
+    const BasicType basic = node->getBasicType();
+    if (!rejectedAggregateOperand(context, line, "+", node) && basic != EBasicFloat && basic != EBasicInt) {
+      context.reportUnaryError(line, "+", node->getType());
+      context.recover();
+    }
     return;
   }
   oneOperandRule(context, result, op, op == EOpNegateValue ? "-" : "!", line, operand);
@@ -151,7 +157,8 @@ void conditional(ParseContext& context, SemanticValue& result, SourceLocation li
   if (exceedsDepth(context, result, line, "?", depth)) return;
   if (context.checkBoolean(line, condition)) context.recover();
   TypedNode* node = context.treeBuilder.AddConditional(condition, trueExpression, falseExpression, line);
-  if (trueExpression->getType() != falseExpression->getType()) node = nullptr;
+  // Arrays take no operator but indexing, so neither branch may be one.
+  if (trueExpression->getType() != falseExpression->getType() || trueExpression->isArray()) node = nullptr;
   if (!node) {
     context.reportBinaryError(line, ":", trueExpression->getType(), falseExpression->getType());
     context.recover();

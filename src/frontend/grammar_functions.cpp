@@ -49,11 +49,20 @@ void functionPrototype(ParseContext& context, Function* function, SourceLocation
       context.recover();
     }
   }
+  context.inFunctionHeader = false;
+  for (Variable* structure : context.parameterStructures) context.symbolTable.removeFromTopLevel(structure->getName());
+  for (Symbol* hidden : context.hiddenByParameterStructures) context.symbolTable.restoreToTopLevel(hidden);
+  context.hiddenByParameterStructures.clear();
+  // Variables, structures and functions share one name space.
+  Symbol* sameName = context.symbolTable.findInTopLevel(function->getName());
+  if (sameName && !sameName->isFunction()) {
+    context.error(line, "redefinition", function->getName().c_str(), "");
+    context.recover();
+    return;
+  }
   // A repeated prototype, or the prototype before a definition, is already
   // there; that is not an error.
   context.symbolTable.insert(function);
-  context.inFunctionHeader = false;
-  for (Variable* structure : context.parameterStructures) context.symbolTable.removeFromTopLevel(structure->getName());
 }
 
 void firstParameter(Function* function, const Parameter& parameter) {
@@ -79,6 +88,7 @@ Function* functionHeader(ParseContext& context, const TypeSpec& returnType, Sour
   if (context.checkStructQualifier(line, returnType)) context.recover();
   context.inFunctionHeader = true;
   context.parameterStructures.clear();
+  context.hiddenByParameterStructures.clear();
   return new Function(*name.text, Type(returnType), EOpNull);
 }
 

@@ -173,17 +173,35 @@ void beginStructure(ParseContext& context, SourceLocation structLine) {
   context.recover();
 }
 
+namespace {
+
+// A structure declared in a parameter belongs to the function's own scope,
+// which the header has not opened yet: while the header lasts it hides what
+// the enclosing scope calls by that name (functionPrototype gives that back),
+// and only another structure of the same header is a redefinition.
+bool declareParameterStructure(ParseContext& context, Variable* typeName) {
+  for (const Variable* earlier : context.parameterStructures) {
+    if (earlier->getName() == typeName->getName()) return false;
+  }
+  if (Symbol* outer = context.symbolTable.removeFromTopLevel(typeName->getName())) {
+    context.hiddenByParameterStructures.push_back(outer);
+  }
+  if (!context.symbolTable.insert(typeName)) return false;
+  context.parameterStructures.push_back(typeName);
+  return true;
+}
+
+}  // namespace
+
 TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, SourceLocation nameLine,
                         const TokenValue& name, TypeList* fields) {
   checkStructureNesting(context, structLine, fields);
   if (context.checkReservedName(nameLine, *name.text)) context.recover();
   Type* structure = new Type(fields, *name.text);
   Variable* typeName = new Variable(*name.text, *structure, true);
-  if (!context.symbolTable.insert(typeName)) {
+  if (context.inFunctionHeader ? !declareParameterStructure(context, typeName) : !context.symbolTable.insert(typeName)) {
     context.error(nameLine, "redefinition", name.text->c_str(), "struct");
     context.recover();
-  } else if (context.inFunctionHeader) {
-    context.parameterStructures.push_back(typeName);
   }
   context.openStructures = std::max(context.openStructures - 1, 0);
   return structureSpecifier(structure, structLine);

@@ -75,7 +75,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 constexpr std::string_view kUnknownCharacterText = "<undefined>";
 
 // WebGL bounds the length of every name; ES itself only the token buffers.
-constexpr std::size_t kMaxWebGlNameLength = 256;
 
 }  // namespace
 

@@ -55,6 +55,9 @@ struct MatrixFields {
   int32_t col = -1;
 };
 
+// WebGL refuses longer names, the names of macros among them.
+constexpr std::size_t kMaxWebGlNameLength = 256;
+
 class ParseContext : public PreprocessorServices {
  public:
   ParseContext(SymbolTable& symbolTable, const ExtensionBehavior& extensionBehavior, TreeBuilder& treeBuilder,
@@ -156,6 +159,7 @@ class ParseContext : public PreprocessorServices {
   void clearPendingMessage() override;
   void handlePragma(const char* const* texts, int count) override;
   void handleExtension(const char* name, const char* behavior) override;
+  std::size_t maxMacroNameLength() const override { return spec == SPEC_WEBGL ? kMaxWebGlNameLength : 0; }
 
   // --- The record ---------------------------------------------------------
   TreeBuilder& treeBuilder;
@@ -189,6 +193,8 @@ class ParseContext : public PreprocessorServices {
   // them into its own.
   bool inFunctionHeader = false;
   std::vector<Variable*> parameterStructures;
+  // What those structures hide in the enclosing scope until the header ends.
+  std::vector<Symbol*> hiddenByParameterStructures;
   // One entry per open non-block statement body: the scope level it opened,
   // or 0 once that scope was dropped (the body is an if or a loop).
   std::vector<std::size_t> bodyScopes;

@@ -93,10 +93,27 @@ void GlslWriter::writeStructDefinition(const Type& type) {
 
 // A structure declared in a parameter is known only to its function, yet
 // desktop drivers refuse a definition inside a parameter list: it is defined
-// on its own just before the function, as one of the return type is.
+// on its own just before the function, as one of the return type is. There
+// it would meet whatever else of the shader has its name (a global structure,
+// the structure of another parameter list), so then it takes a name of its
+// own: its name, "_" and the first number that makes a name nothing else has.
+// No ES name becomes that (a renamed one ends in "_es"), and no "__" appears.
 void GlslWriter::defineParameterStructures(const TreeNodeList& parameters) {
   for (TreeNode* node : parameters) {
-    if (SymbolNode* parameter = node ? node->asSymbol() : nullptr) defineStructureBefore(parameter->getType());
+    SymbolNode* parameter = node ? node->asSymbol() : nullptr;
+    if (!parameter) continue;
+    const Type& type = parameter->getType();
+    if (needsDefinition(type) && survey_.sharesName(type)) {
+      const std::string base = typeText(type, dialect_);
+      const char* separator = !base.empty() && base.back() == '_' ? "" : "_";
+      std::string name;
+      for (int32_t number = 1;; ++number) {
+        name = base + separator + std::to_string(number);
+        if (!survey_.isNameTaken(name) && takenParameterStructureNames_.insert(name).second) break;
+      }
+      parameterStructureNames_[type.getStructure()] = name;
+    }
+    defineStructureBefore(type);
   }
 }
 

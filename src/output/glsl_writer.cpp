@@ -64,6 +64,10 @@ void GlslWriter::writeFieldName(std::string_view name) {
 }
 
 std::string GlslWriter::typeName(const Type& type) const {
+  if (type.getBasicType() == EBasicStruct && !parameterStructureNames_.empty()) {
+    auto renamed = parameterStructureNames_.find(type.getStructure());
+    if (renamed != parameterStructureNames_.end()) return renamed->second;
+  }
   if (type.getBasicType() == EBasicStruct && !type.isMatrix() && !type.isVector())
     return survey_.ownName(nameView(type.getTypeName()));
   return typeText(type, dialect_);

@@ -128,6 +128,11 @@ class GlslWriter : public TreeVisitor {
   // Set while the declarators of a declaration are written, so that array
   // symbols print their size.
   bool declaring_ = false;
+  // The names given to structures declared in parameters whose ES name
+  // something else of the shader takes too: defined at global level, they
+  // would meet it there.
+  PoolMap<const TypeList*, std::string> parameterStructureNames_;
+  PoolSet<std::string> takenParameterStructureNames_;
   // Structure types already written out in full, known by their field list:
   // struct declarations in different scopes may share a name, and each is a
   // type of its own that needs its own definition.

@@ -97,6 +97,9 @@ void GlslWriter::enter(TreeNode* node) {
       if (preVisit && !visitBinary(VisitPre, binary)) return;
       incrementDepth();
       pushStep(Step::BinaryBetween, binary);
+      // Fetched ahead while the left side is written (a large tree is far
+      // outside the cache).
+      if (binary->getRight()) __builtin_prefetch(binary->getRight());
       if (binary->getLeft()) pushNode(binary->getLeft());
       return;
     }
@@ -116,6 +119,10 @@ void GlslWriter::enter(TreeNode* node) {
       return;
     case NodeClass::Aggregate: {
       auto* aggregate = static_cast<AggregateNode*>(node);
+      // The first children are fetched together, their misses overlapping.
+      const TreeNodeList& children = aggregate->getChildren();
+      for (std::size_t i = 0; i < children.size() && i < 4; ++i)
+        if (children[i]) __builtin_prefetch(children[i]);
       if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
       incrementDepth();
       pushStep(Step::AggregateChild, aggregate, true, 0);
@@ -141,6 +148,9 @@ void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visi
     return;
   }
   pushStep(Step::AggregateBetween, node, visit, index);
+  // The next child is fetched ahead while this one is written.
+  if (static_cast<std::size_t>(index) + 1 < children.size() && children[index + 1])
+    __builtin_prefetch(children[index + 1]);
   if (children[index]) pushNode(children[index]);
 }
 

@@ -49,9 +49,10 @@ void TranslationSurvey::survey(TreeNode* root) {
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   const Type& type = node->getType();
+  if (!node->getName().empty()) otherNames_.insert(std::string_view(node->getName().data(), node->getName().size()));
+  if (type.getBasicType() == EBasicStruct) noteStructureNames(type);
   if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
   if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
-  noteStructureNames(type);
   if (!isBoundQualifier(type.getQualifier())) {
     ownNames_.insert(nameView(node->getName()));
     if (isVarying(type.getQualifier())) varyingLines_.emplace(nameView(node->getName()), node->getLine());
@@ -81,35 +82,48 @@ void TranslationSurvey::bindStructure(const Type& type) {
   }
 }
 
-// Function names, and the structure types of return values and
-// constructors, which no symbol may carry.
+// The structure and the structures its fields hold, each counted once.
+void TranslationSurvey::noteStructureNames(const Type& type) {
+  PoolVector<const Type*> pending;
+  pending.push_back(&type);
+  while (!pending.empty()) {
+    const Type* next = pending.back();
+    pending.pop_back();
+    const TypeList* fields = next->getStructure();
+    if (!fields || !namedStructures_.insert(fields).second) continue;
+    const PoolString& name = next->getTypeName();
+    ++structureNameCounts_[std::string_view(name.data(), name.size())];
+    ownNames_.insert(nameView(name));
+    for (const TypeLine& field : *fields) {
+      if (field.type && field.type->getBasicType() == EBasicStruct) pending.push_back(field.type);
+    }
+  }
+}
+
+// Functions (their names without the parameter decoration) and the
+// structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase, AggregateNode* node) {
+  const PoolString& name = node->getName();
+  std::string_view text(name.data(), name.size());
+  if (!text.empty()) otherNames_.insert(text.substr(0, text.find('(')));
   const Operator op = node->getOp();
   if (op == EOpFunctionDefinition || op == EOpPrototype || (op == EOpFunctionCall && node->isUserDefined())) {
-    const std::string_view name = functionNameOf(nameView(node->getName()));
-    ownNames_.insert(name);
-    functionNames_.insert(name);
+    ownNames_.insert(functionNameOf(text));
+    functionNames_.insert(functionNameOf(text));
   }
-  noteStructureNames(node->getType());
+  if (node->getType().getBasicType() == EBasicStruct) noteStructureNames(node->getType());
   return true;
 }
 
-// The names of a structure type and of the structure types of its fields,
-// each structure walked once, with a list rather than by recursion.
-void TranslationSurvey::noteStructureNames(const Type& type) {
-  if (type.getBasicType() != EBasicStruct) return;
-  structuresToName_.clear();
-  structuresToName_.push_back(&type);
-  while (!structuresToName_.empty()) {
-    const Type* next = structuresToName_.back();
-    structuresToName_.pop_back();
-    const TypeList* fields = next->getStructure();
-    if (!fields || !namedStructures_.insert(fields).second) continue;
-    ownNames_.insert(nameView(next->getTypeName()));
-    for (const TypeLine& field : *fields) {
-      if (field.type && field.type->getBasicType() == EBasicStruct) structuresToName_.push_back(field.type);
-    }
-  }
+bool TranslationSurvey::sharesName(const Type& structure) const {
+  const PoolString& name = structure.getTypeName();
+  std::string_view text(name.data(), name.size());
+  auto found = structureNameCounts_.find(text);
+  return otherNames_.count(text) != 0 || (found != structureNameCounts_.end() && found->second > 1);
+}
+
+bool TranslationSurvey::isNameTaken(std::string_view name) const {
+  return otherNames_.count(name) != 0 || structureNameCounts_.count(name) != 0;
 }
 
 bool TranslationSurvey::isTaken(std::string_view candidate) const {

@@ -34,6 +34,12 @@ class TranslationSurvey : public TreeVisitor {
   bool hidesCoreLookups() const { return hidesCoreLookups_; }
   int32_t fragDataSize() const { return fragDataSize_; }
 
+  // Whether the name of this structure is also the name of another
+  // structure, a variable or a function somewhere in the shader.
+  bool sharesName(const Type& structure) const;
+  // Whether some structure, variable or function of the shader is called name.
+  bool isNameTaken(std::string_view name) const;
+
   // One warning for each attribute, uniform or bound field name that desktop
   // GLSL reserves, at its first appearance, and one for each varying whose
   // desktop name in some dialect is that of an attribute or uniform of the
@@ -51,10 +57,10 @@ class TranslationSurvey : public TreeVisitor {
   std::string ownName(std::string_view name) const;
 
   void visitSymbol(SymbolNode* node) override;
-  bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
   bool visitBinary(VisitPhase phase, BinaryNode* node) override;
   bool visitUnary(VisitPhase phase, UnaryNode* node) override;
   bool visitLoop(VisitPhase phase, LoopNode* node) override;
+  bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
 
  private:
   void bindStructure(const Type& type);
@@ -73,14 +79,17 @@ class TranslationSurvey : public TreeVisitor {
   };
   PoolVector<KeptName> keptReservedNames_;
   PoolSet<std::string_view> warnedNames_;
+  // The structures met so far, how many of them have each name, and the
+  // names of variables and functions.
+  PoolSet<const TypeList*> namedStructures_;
+  PoolMap<std::string_view, int32_t> structureNameCounts_;
+  PoolSet<std::string_view> otherNames_;
   // Names as the source writes them: attributes and uniforms; every other
   // variable, function and structure type; varyings; functions of the shader.
   PoolSet<std::string_view> keptNames_;
   PoolSet<std::string_view> ownNames_;
   PoolMap<std::string_view, SourceLocation> varyingLines_;
   PoolSet<std::string_view> functionNames_;
-  PoolSet<const TypeList*> namedStructures_;
-  PoolVector<const Type*> structuresToName_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
   PoolMap<std::string_view, PoolString> ownNameChanges_;
   PoolSet<std::string_view> changedNames_;

@@ -293,12 +293,15 @@ const AtomTable& FixedAtoms() {
   return fixed;
 }
 
+// The used part of an array copied into a new one of the same capacity; the
+// rest is zeroed where zeroFree asks (the text buffer's free part is never
+// read).
 template <typename T>
-T* CopyOf(const T* from, int capacity, int used) {
+T* CopyOf(const T* from, int capacity, int used, bool zeroFree) {
   T* to = static_cast<T*>(hostAllocate(sizeof(T) * static_cast<std::size_t>(capacity)));
   if (!to) return nullptr;
   std::memcpy(to, from, sizeof(T) * static_cast<std::size_t>(used));
-  std::memset(to + used, 0, sizeof(T) * static_cast<std::size_t>(capacity - used));
+  if (zeroFree) std::memset(to + used, 0, sizeof(T) * static_cast<std::size_t>(capacity - used));
   return to;
 }
 
@@ -308,10 +311,10 @@ bool InitAtoms(AtomTable* table, int hashSize) {
   const AtomTable& fixed = FixedAtoms();
   if ((hashSize > 0 && hashSize != kDefaultHashSize) || !fixed.strings) return BuildAtoms(table, hashSize);
   *table = fixed;
-  table->strings = CopyOf(fixed.strings, fixed.stringsCapacity, fixed.stringsUsed);
-  table->hash = CopyOf(fixed.hash, fixed.hashSize, fixed.hashSize);
-  table->atomText = CopyOf(fixed.atomText, fixed.atomCapacity, fixed.nextAtom);
-  table->atomReversed = CopyOf(fixed.atomReversed, fixed.atomCapacity, fixed.nextAtom);
+  table->strings = CopyOf(fixed.strings, fixed.stringsCapacity, fixed.stringsUsed, false);
+  table->hash = CopyOf(fixed.hash, fixed.hashSize, fixed.hashSize, false);
+  table->atomText = CopyOf(fixed.atomText, fixed.atomCapacity, fixed.nextAtom, true);
+  table->atomReversed = CopyOf(fixed.atomReversed, fixed.atomCapacity, fixed.nextAtom, true);
   if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
     FreeAtoms(table);
     return false;

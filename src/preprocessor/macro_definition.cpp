@@ -116,6 +116,16 @@ void DefineIntegerMacro(int name, int number) {
   entry->flags = 0;
 }
 
+// WebGL limits names, macro names among them, to 256 characters; the macro
+// is defined all the same, so the rest of the shader is checked as usual.
+void CheckMacroNameLength(int name) {
+  const std::size_t limit = cpp->services ? cpp->services->maxMacroNameLength() : 0;
+  const char* text = AtomText(&atable, name);
+  if (limit == 0 || text == nullptr || std::strlen(text) <= limit) return;
+  const std::string reason = "name is longer than " + std::to_string(limit) + " characters";
+  ReportComposedError(reason.c_str(), text);
+}
+
 int InternKeyword(const char* text, bool* ok) {
   int atom = InternString(&atable, text);
   if (atom == 0) *ok = false;
@@ -131,6 +141,7 @@ int DefineDirective(PreTokenValue* value) {
     return token;
   }
   int name = value->atom;
+  CheckMacroNameLength(name);
   MacroDefinition definition;
   token = ScanNext(value);
   if (token == '(' && !value->intValue) {

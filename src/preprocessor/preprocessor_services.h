@@ -5,6 +5,7 @@
 // context and registers with StartStrings (preprocessor/preprocessor.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace esslc {
@@ -39,6 +40,9 @@ class PreprocessorServices {
   virtual void handlePragma(const char* const* texts, int count) = 0;
   // "#extension name : behavior"; both texts are valid only during the call.
   virtual void handleExtension(const char* name, const char* behavior) = 0;
+
+  // The longest macro name the rules allow; 0 for no limit of their own.
+  virtual std::size_t maxMacroNameLength() const { return 0; }
 };
 
 }  // namespace esslc

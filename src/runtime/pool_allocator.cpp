@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/host_allocator.h"
+#include "platform/thread_local.h"
 #include "runtime/thread_state.h"
 
 namespace esslc {
@@ -14,6 +15,50 @@ constexpr uint32_t kMinimumAlignment = 4;
 // The header skip is one alignment unit at least; an alignment above the
 // smallest page would leave no room for an allocation in any page.
 constexpr uint32_t kMaximumAlignment = kMinimumPageSize;
+
+// The ordinary pages of pools that have gone, kept for the thread's next
+// pools. A host that makes a compiler per shader would otherwise hand every
+// page back to the heap, which returns the memory to the system, and the next
+// compile would fault all of it in again: that made the time of one compile
+// vary by half. Pages of one size are kept, up to a bound; the rest go back
+// to the heap, and whatever is kept goes when the thread ends.
+constexpr std::size_t kMaxSparePageBytes = std::size_t{8} << 20;
+
+struct SparePages {
+  PoolAllocator::PageHeader* head = nullptr;
+  uint32_t pageSize = 0;
+  std::size_t count = 0;
+
+  ~SparePages() {
+    while (head) {
+      PoolAllocator::PageHeader* next = head->next;
+      hostFree(head);
+      head = next;
+    }
+  }
+
+  void give(PoolAllocator::PageHeader* page, uint32_t size) {
+    if (pageSize == 0) pageSize = size;
+    if (page->pageCount != 1 || size != pageSize || (count + 1) * size > kMaxSparePageBytes) {
+      hostFree(page);
+      return;
+    }
+    page->next = head;
+    head = page;
+    ++count;
+  }
+
+  PoolAllocator::PageHeader* take(uint32_t size) {
+    if (!head || size != pageSize) return nullptr;
+    PoolAllocator::PageHeader* page = head;
+    head = page->next;
+    --count;
+    return page;
+  }
+};
+
+ESSLC_THREAD_LOCAL SparePages sparePages;
+
 }  // namespace
 
 PoolAllocator::PoolAllocator(uint32_t requestedPageSize, uint32_t requestedAlignment) {
@@ -33,12 +78,12 @@ PoolAllocator::PoolAllocator(uint32_t requestedPageSize, uint32_t requestedAlign
 PoolAllocator::~PoolAllocator() {
   while (inUsePages_) {
     PageHeader* next = inUsePages_->next;
-    hostFree(inUsePages_);
+    sparePages.give(inUsePages_, pageSize_);
     inUsePages_ = next;
   }
   while (freePages_) {
     PageHeader* next = freePages_->next;
-    hostFree(freePages_);
+    sparePages.give(freePages_, pageSize_);
     freePages_ = next;
   }
 }
@@ -60,7 +105,8 @@ void* PoolAllocator::allocateInNewPage(std::size_t size) {
   if (page) {
     freePages_ = page->next;
   } else {
-    page = static_cast<PageHeader*>(hostAllocateOrAbort(pageSize_));
+    page = sparePages.take(pageSize_);
+    if (!page) page = static_cast<PageHeader*>(hostAllocateOrAbort(pageSize_));
   }
   page->pageCount = 1;
   page->next = inUsePages_;

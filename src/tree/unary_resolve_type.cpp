@@ -12,7 +12,8 @@ bool UnaryNode::resolveType(InfoSink&) {
     case EOpPostDecrement:
     case EOpPreIncrement:
     case EOpPreDecrement:
-      if (basic == EBasicBool) return false;
+      // Arithmetic only: not bool, void or a sampler.
+      if (basic != EBasicFloat && basic != EBasicInt) return false;
       setType(operand->getType());
       return true;
     case EOpNegateConditional:

@@ -103,7 +103,16 @@ SymbolLevel::~SymbolLevel() {
 }
 
 bool SymbolLevel::insert(Symbol* symbol) {
+  if (!symbol->isFunction() && hasFunction(symbol->getName())) return false;
   return symbols_.emplace(symbol->decoratedName(), symbol).second;
+}
+
+bool SymbolLevel::hasFunction(std::string_view name) const {
+  // Keys of the overloads are name + "(" + parameters: one contiguous run.
+  std::string prefix(name);
+  prefix += '(';
+  auto it = symbols_.lower_bound(std::string_view(prefix));
+  return it != symbols_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
 }
 
 Symbol* SymbolLevel::find(std::string_view key) const {
@@ -174,6 +183,12 @@ bool SymbolTable::insert(Symbol* symbol) {
 
 Symbol* SymbolTable::removeFromTopLevel(std::string_view key) {
   return levels_.empty() ? nullptr : levels_.back()->remove(key);
+}
+
+bool SymbolTable::restoreToTopLevel(Symbol* symbol) { return !levels_.empty() && levels_.back()->insert(symbol); }
+
+Symbol* SymbolTable::findInTopLevel(std::string_view key) const {
+  return levels_.empty() ? nullptr : levels_.back()->find(key);
 }
 
 Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {

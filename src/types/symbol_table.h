@@ -175,8 +175,11 @@ class SymbolLevel : public PoolObject {
   ~SymbolLevel();
 
   // Under the symbol's decoratedName; false (and nothing replaced) when the
-  // key is already present.
+  // key is already present, or when a variable or structure would take the
+  // name of a function of this scope (one name space for all three).
   bool insert(Symbol* symbol);
+  // Whether some function of this scope is called name.
+  bool hasFunction(std::string_view name) const;
   // Exact key; null when absent.
   Symbol* find(std::string_view key) const;
   // Takes the symbol under key out of the scope without destroying it; null
@@ -235,6 +238,11 @@ class SymbolTable {
   Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
   // Takes the symbol under key out of the top level (see SymbolLevel::remove).
   Symbol* removeFromTopLevel(std::string_view key);
+  // Puts a symbol taken out by removeFromTopLevel back, with its id; false
+  // when the key is taken meanwhile.
+  bool restoreToTopLevel(Symbol* symbol);
+  // The symbol under key in the top level only; null when absent.
+  Symbol* findInTopLevel(std::string_view key) const;
 
   // Only float and int have default precisions; other types are ignored.
   void declareDefaultPrecision(BasicType type, Precision precision);

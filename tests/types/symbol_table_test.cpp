@@ -153,10 +153,12 @@ TEST_F(SymbolTableTest, FunctionsAreKeyedByDecoratedName) {
   EXPECT_EQ(dot3->getName(), "dot");
   ASSERT_TRUE(table_.insert(dot3));
   ASSERT_TRUE(table_.insert(function("dot", {vecType(2), vecType(2)})));
-  ASSERT_TRUE(table_.insert(variable("dot")));
+  // Variables and functions share one name space in a scope.
+  EXPECT_FALSE(table_.insert(variable("dot")));
+  EXPECT_TRUE(table_.insert(variable("do")));
   EXPECT_FALSE(table_.insert(function("dot", {vecType(3, EPrecMedium, EQualIn), vecType(3)})));
   EXPECT_EQ(table_.find("dot(vf3;vf3;"), dot3);
-  EXPECT_TRUE(table_.find("dot")->isVariable());
+  EXPECT_EQ(table_.find("dot"), nullptr);
   EXPECT_EQ(table_.find("dot(vf4;vf4;"), nullptr);
 }
 
@@ -181,7 +183,7 @@ TEST_F(SymbolTableTest, BindingReachesEveryOverloadAndNothingElse) {
   Function* vector = function("min", {vecType(3), vecType(3)});
   Function* longer = function("minimum", {Type(EBasicFloat)});
   Function* before = function("mi", {Type(EBasicFloat)});
-  for (Symbol* symbol : std::initializer_list<Symbol*>{scalar, vector, longer, before, variable("min")})
+  for (Symbol* symbol : std::initializer_list<Symbol*>{scalar, vector, longer, before, variable("min_")})
     ASSERT_TRUE(table_.insert(symbol));
 
   level->bindOperator("min", EOpMin);
