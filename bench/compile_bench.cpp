@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "esslc.h"
@@ -56,19 +57,22 @@ std::vector<ExampleShader> loadExamples() {
 }
 
 // The most heap one compile of source needs, on a compiler that has not
-// compiled yet (a compiler keeps the pages of its largest compile).
+// compiled yet (a compiler keeps the pages of its largest compile), on a
+// thread of its own (a thread keeps the pages of its compilers that have gone).
 int64_t peakHeapOfCompile(int kind, const std::string& source) {
-  BuiltInResources resources = defaultResources();
-  CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
-  if (!compiler) return 0;
-  const char* strings[] = {source.c_str()};
   int64_t bytes = 0;
-  {
-    esslc_bench::HeapPeak peak;
-    ShCompile(compiler, strings, 1, kCompileOptions);
-    bytes = peak.bytes();
-  }
-  ShDestruct(compiler);
+  std::thread([&] {
+    BuiltInResources resources = defaultResources();
+    CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
+    if (!compiler) return;
+    const char* strings[] = {source.c_str()};
+    {
+      esslc_bench::HeapPeak peak;
+      ShCompile(compiler, strings, 1, kCompileOptions);
+      bytes = peak.bytes();
+    }
+    ShDestruct(compiler);
+  }).join();
   return bytes;
 }
 

@@ -95,21 +95,26 @@ class BuiltInCache {
   uint64_t useCounter_ = 0;
 };
 
-BuiltInCache cache;
+// Never destroyed: at the end of the process the thread-local state that a
+// pool hands its pages back to may already be gone. ShFinalize empties it.
+BuiltInCache& cache() {
+  static BuiltInCache* const instance = new BuiltInCache();
+  return *instance;
+}
 
 }  // namespace
 
 std::shared_ptr<const BuiltInSymbols> sharedBuiltIns(int shaderKind, ShaderSpec spec,
                                                      const BuiltInResources& resources) {
   const BuiltInKey key{shaderKind, spec, resources};
-  if (std::shared_ptr<const BuiltInSymbols> found = cache.find(key)) return found;
+  if (std::shared_ptr<const BuiltInSymbols> found = cache().find(key)) return found;
   std::shared_ptr<const BuiltInSymbols> built = BuiltInSymbols::build(shaderKind, spec, resources);
   if (!built) return nullptr;
-  return cache.insert(key, std::move(built));
+  return cache().insert(key, std::move(built));
 }
 
-void releaseSharedBuiltIns() { cache.clear(); }
+void releaseSharedBuiltIns() { cache().clear(); }
 
-std::size_t cachedBuiltInSetCount() { return cache.size(); }
+std::size_t cachedBuiltInSetCount() { return cache().size(); }
 
 }  // namespace esslc

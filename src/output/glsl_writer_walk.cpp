@@ -119,6 +119,10 @@ void GlslWriter::enter(TreeNode* node) {
       return;
     case NodeClass::Aggregate: {
       auto* aggregate = static_cast<AggregateNode*>(node);
+      // The first children are fetched together, their misses overlapping.
+      const TreeNodeList& children = aggregate->getChildren();
+      for (std::size_t i = 0; i < children.size() && i < 4; ++i)
+        if (children[i]) __builtin_prefetch(children[i]);
       if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
       incrementDepth();
       pushStep(Step::AggregateChild, aggregate, true, 0);

@@ -49,6 +49,7 @@ class FrameStack {
 inline void fetchAhead(const TreeNode* node) {
   if (node) __builtin_prefetch(node);
 }
+constexpr std::size_t kFetchedChildren = 4;
 
 bool preVisit(TreeVisitor* v, TreeNode* node) {
   if (!v->preVisit) return true;
@@ -91,6 +92,16 @@ void enter(TreeVisitor* v, TreeNode* node, FrameStack& stack) {
     case NodeClass::Selection:
     case NodeClass::Loop:
     case NodeClass::Branch: break;
+  }
+  // The first children are fetched together, so that their misses overlap
+  // with each other and with the pre-visit.
+  if (node->nodeClass() == NodeClass::Aggregate) {
+    const TreeNodeList& children = static_cast<AggregateNode*>(node)->getChildren();
+    const std::size_t ahead = children.size() < kFetchedChildren ? children.size() : kFetchedChildren;
+    for (std::size_t i = 0; i < ahead; ++i) fetchAhead(children[i]);
+  } else if (node->nodeClass() == NodeClass::Binary) {
+    fetchAhead(static_cast<BinaryNode*>(node)->getLeft());
+    fetchAhead(static_cast<BinaryNode*>(node)->getRight());
   }
   if (!preVisit(v, node)) return;
   // A branch opens a level only around its expression (see branchChild).
