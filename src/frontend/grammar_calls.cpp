@@ -6,6 +6,7 @@
 #include "frontend/expression_support.h"
 #include "frontend/grammar_actions.h"
 #include "frontend/parse_context.h"
+#include "tree/builtin_folding.h"
 #include "tree/intermediate.h"
 #include "tree/tree_builder.h"
 #include "types/symbol_table.h"
@@ -157,6 +158,30 @@ SemanticValue methodCall(ParseContext& context, SourceLocation line, const Seman
 // below a few megabytes of signatures even at 64 KiB of source.
 constexpr std::size_t kMaxCallSignatureBytes = std::size_t{8} << 20;
 
+// A built-in call on constants is a constant of the call's type, so that it
+// may initialise a constant, size an array or fold further.
+static ConstantNode* foldedBuiltInCall(ParseContext& context, Operator op, std::size_t parameterCount, TreeNode* arguments,
+                                TypedNode* call) {
+  ConstantNode* constants[3] = {};
+  if (parameterCount == 1) {
+    constants[0] = arguments ? arguments->asConstant() : nullptr;
+  } else {
+    AggregateNode* list = arguments ? arguments->asAggregate() : nullptr;
+    if (!list || list->getChildren().size() != parameterCount || parameterCount > 3) return nullptr;
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+      constants[i] = list->getChildren()[i] ? list->getChildren()[i]->asConstant() : nullptr;
+    }
+  }
+  for (std::size_t i = 0; i < parameterCount; ++i) {
+    if (!constants[i]) return nullptr;
+  }
+  Type type = call->getType();
+  ConstantUnion* cells = foldBuiltInCall(op, constants, parameterCount, type);
+  if (!cells) return nullptr;
+  type.setQualifier(EQualConst);
+  return context.treeBuilder.AddConstant(cells, type, call->getLine());
+}
+
 bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation line, const SemanticValue& callValue) {
   Function* call = callValue.function;
   TreeNode* arguments = callValue.node;
@@ -216,6 +241,11 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
     node = aggregate;
   }
   node->setType(function->getReturnType());
+  if (isBuiltIn && op != EOpNull) {
+    if (ConstantNode* folded = foldedBuiltInCall(context, op, function->getParameterCount(), arguments, node)) {
+      node = folded;
+    }
+  }
   result.node = node;
   return true;
 }

@@ -49,6 +49,11 @@ int SkipRestOfLine(int token, PreTokenValue* value) {
   return token;
 }
 
+// Whether the innermost open group has had its #else.
+bool ElseSeen() {
+  return cpp->elseIndex >= 0 && cpp->elseIndex < kElseFlagCount && cpp->elseSeen[cpp->elseIndex];
+}
+
 bool CheckElseOnce() {
   if (cpp->elseIndex < 0 || cpp->elseIndex >= kElseFlagCount || cpp->elseSeen[cpp->elseIndex]) return false;
   cpp->elseSeen[cpp->elseIndex] = true;
@@ -79,6 +84,8 @@ int SkipGroup(PreTokenValue* value, bool matchElse, bool* elifFound) {
           }
           CloseGroup();
         } else if (matchElse && depth == 0 && name == atoms.elseAtom) {
+          // The group's #else: a later #else or #elif of the group is an error.
+          CheckElseOnce();
           return ExpectNewline(ScanNext(value), value,
                                "unexpected tokens following #else preprocessor directive - expected a newline",
                                "unexpected end of input following #else preprocessor directive - expected a newline");
@@ -92,6 +99,9 @@ int SkipGroup(PreTokenValue* value, bool matchElse, bool* elifFound) {
         } else if (name == atoms.elseAtom && !CheckElseOnce()) {
           ReportError("#else after a #else");
           return 0;
+        } else if (depth == 0 && name == atoms.elif && ElseSeen()) {
+          // Reported, and skipped with the rest of the group.
+          ReportError("#elif after #else");
         }
         token = SkipRestOfLine(ScanNext(value), value);
         if (token == kEndOfInput) return token;
@@ -168,6 +178,8 @@ int ElifDirective(PreTokenValue* value) {
     ReportError("#elif mismatch");
     return 0;
   }
+  // Reported, and skipped with the rest of the group.
+  if (ElseSeen()) ReportError("#elif after #else");
   if (SkipRestOfLine(ScanNext(value), value) != '\n') {
     ReportError("unexpect tokens following #elif preprocessor directive - expected a newline");
     return 0;

@@ -116,6 +116,21 @@ void DefineIntegerMacro(int name, int number) {
   entry->flags = 0;
 }
 
+// Names beginning with GL_ belong to the implementation (GL_ES, the
+// extensions), and the predefined __LINE__, __FILE__ and __VERSION__ keep
+// their meaning: a shader may neither define nor undefine them. The directive
+// is reported and ignored.
+bool IsReservedMacroName(int name, const char* directive) {
+  const KeywordAtoms& atoms = cpp->atoms;
+  const char* text = AtomText(&atable, name);
+  const bool glPrefix = text != nullptr && std::strncmp(text, "GL_", 3) == 0;
+  if (!glPrefix && name != atoms.lineMacro && name != atoms.fileMacro && name != atoms.versionMacro) return false;
+  const std::string reason = std::string(directive) + (glPrefix ? " of a name beginning with GL_, which is reserved:"
+                                                                 : " of a predefined macro:");
+  ReportComposedError(reason.c_str(), text);
+  return true;
+}
+
 // WebGL limits names, macro names among them, to 256 characters; the macro
 // is defined all the same, so the rest of the shader is checked as usual.
 void CheckMacroNameLength(int name) {
@@ -142,6 +157,7 @@ int DefineDirective(PreTokenValue* value) {
   }
   int name = value->atom;
   CheckMacroNameLength(name);
+  const bool reserved = IsReservedMacroName(name, "#define");
   MacroDefinition definition;
   token = ScanNext(value);
   if (token == '(' && !value->intValue) {
@@ -169,7 +185,7 @@ int DefineDirective(PreTokenValue* value) {
     }
     AppendStreamToken(definition.body, token, value);
   }
-  StoreDefinition(name, definition);
+  if (!reserved) StoreDefinition(name, definition);
   return '\n';
 }
 
@@ -179,7 +195,7 @@ int UndefDirective(PreTokenValue* value) {
     ReportErrorAtToken(token, "#undef");
     return token;
   }
-  MacroEntry* entry = LookUpMacro(cpp->macros, value->atom);
+  MacroEntry* entry = IsReservedMacroName(value->atom, "#undef") ? nullptr : LookUpMacro(cpp->macros, value->atom);
   if (entry) entry->flags |= kMacroUndefined;
   token = ScanNext(value);
   if (token != '\n') ReportError("#undef");

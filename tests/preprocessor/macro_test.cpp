@@ -50,7 +50,15 @@ INSTANTIATE_TEST_SUITE_P(DefineAndUndef, MacroCases, ::testing::Values(
     // Identifiers compare by kind, "(" by the blank before it.
     Case{"#define F(x) (x)\n#define F(x) ( y)\n", "", ""},
     Case{"#define F(x) (x)\n#define F(x)(x)\n", "", "ERROR: 0:2:  Macro Redefined F\n"},
-    Case{"#undef GL_ES\n#ifdef GL_ES\nno\n#endif\n#define GL_ES 2\nGL_ES", "2", ""},
+    // Names beginning with GL_ and the predefined names are the
+    // implementation's: neither #undef nor #define touches them.
+    Case{"#undef GL_ES\n#ifdef GL_ES\nno\n#endif\n#define GL_ES 2\nGL_ES", "no 1",
+         "ERROR: 0:1:  #undef of a name beginning with GL_, which is reserved: GL_ES\n"
+         "ERROR: 0:5:  #define of a name beginning with GL_, which is reserved: GL_ES\n"},
+    Case{"#define GL_MINE\n#define __LINE__ 7\n#undef __VERSION__\n__LINE__", "4",
+         "ERROR: 0:1:  #define of a name beginning with GL_, which is reserved: GL_MINE\n"
+         "ERROR: 0:2:  #define of a predefined macro: __LINE__\n"
+         "ERROR: 0:3:  #undef of a predefined macro: __VERSION__\n"},
     Case{"#define A 1\n#undef A\nA", "A", ""},
     Case{"#undef NEVER\nx", "x", ""},
     Case{"#undef\nx", "x", "ERROR: 0:1: #undef\n"},
