@@ -67,12 +67,8 @@ static void glsl_error(ParseContext& context, const char* reason) {
 
 %%
 
-variable_identifier
-    : IDENTIFIER { variableUse(context, $$, $1.line, $1.token); }
-    ;
-
 primary_expression
-    : variable_identifier
+    : IDENTIFIER { variableUse(context, $$, $1.line, $1.token); }
     | INTCONSTANT { intConstant(context, $$, $1.line, $1.token.intValue); }
     | FLOATCONSTANT { floatConstant(context, $$, $1.line, $1.token.floatValue); }
     | BOOLCONSTANT { boolConstant(context, $$, $1.line, $1.token.boolValue); }
@@ -151,16 +147,15 @@ additive_expression
     | additive_expression DASH multiplicative_expression { binaryOperation(context, $$, EOpSubtract, "-", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     ;
 
-shift_expression
-    : additive_expression
-    ;
-
+// The shift and bitwise operators are reserved, so the levels between the
+// additive and relational ones, and between equality and logical and, are
+// left out: each such level would only add a reduction for every operand.
 relational_expression
-    : shift_expression
-    | relational_expression LEFT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression RIGHT_ANGLE shift_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression LE_OP shift_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression GE_OP shift_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    : additive_expression
+    | relational_expression LEFT_ANGLE additive_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression RIGHT_ANGLE additive_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression LE_OP additive_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | relational_expression GE_OP additive_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 equality_expression
@@ -169,21 +164,9 @@ equality_expression
     | equality_expression NE_OP relational_expression { binaryOperation(context, $$, EOpCompareNotEqual, "!=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
-and_expression
-    : equality_expression
-    ;
-
-exclusive_or_expression
-    : and_expression
-    ;
-
-inclusive_or_expression
-    : exclusive_or_expression
-    ;
-
 logical_and_expression
-    : inclusive_or_expression
-    | logical_and_expression AND_OP inclusive_or_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    : equality_expression
+    | logical_and_expression AND_OP equality_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 logical_xor_expression
