@@ -71,28 +71,28 @@ class TranslationSurvey : public TreeVisitor {
   // translation.
   bool isTaken(std::string_view candidate) const;
 
-  PoolSet<const TypeList*> boundStructures_;
+  PoolHashSet<const TypeList*> boundStructures_;
   PoolVector<const Type*> pending_;
   struct KeptName {
     const PoolString* name;
     SourceLocation line;
   };
   PoolVector<KeptName> keptReservedNames_;
-  PoolSet<std::string_view> warnedNames_;
+  PoolHashSet<std::string_view> warnedNames_;
   // The structures met so far, how many of them have each name, and the
   // names of variables and functions.
   PoolSet<const TypeList*> namedStructures_;
-  PoolMap<std::string_view, int32_t> structureNameCounts_;
-  PoolSet<std::string_view> otherNames_;
+  PoolHashMap<std::string_view, int32_t> structureNameCounts_;
+  PoolHashSet<std::string_view> otherNames_;
   // Names as the source writes them: attributes and uniforms; every other
   // variable, function and structure type; varyings; functions of the shader.
-  PoolSet<std::string_view> keptNames_;
+  PoolHashSet<std::string_view> keptNames_;
   PoolSet<std::string_view> ownNames_;
   PoolMap<std::string_view, SourceLocation> varyingLines_;
-  PoolSet<std::string_view> functionNames_;
+  PoolHashSet<std::string_view> functionNames_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
   PoolMap<std::string_view, PoolString> ownNameChanges_;
-  PoolSet<std::string_view> changedNames_;
+  PoolHashSet<std::string_view> changedNames_;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
   bool hidesCoreLookups_ = false;

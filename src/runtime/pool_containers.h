@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/pool_allocator.h"
@@ -63,6 +65,15 @@ using PoolMap = std::map<Key, Value, Compare, PoolStlAllocator<std::pair<const K
 
 template <class Key, class Compare = std::less<Key>>
 using PoolSet = std::set<Key, Compare, PoolStlAllocator<Key>>;
+
+// Hashed containers for lookups that need no order. Bucket arrays a rehash
+// leaves behind stay in the pool until it is reset, like any pool memory.
+template <class Key, class Value, class Hash = std::hash<Key>>
+using PoolHashMap =
+    std::unordered_map<Key, Value, Hash, std::equal_to<Key>, PoolStlAllocator<std::pair<const Key, Value>>>;
+
+template <class Key, class Hash = std::hash<Key>>
+using PoolHashSet = std::unordered_set<Key, Hash, std::equal_to<Key>, PoolStlAllocator<Key>>;
 
 // Allocates a pool string holding a copy of text on the current pool.
 inline PoolString* newPoolString(const char* text) { return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text); }

@@ -104,7 +104,9 @@ SymbolLevel::~SymbolLevel() {
 
 bool SymbolLevel::insert(Symbol* symbol) {
   if (!symbol->isFunction() && hasFunction(symbol->getName())) return false;
-  return symbols_.emplace(symbol->decoratedName(), symbol).second;
+  auto [entry, inserted] = symbols_.emplace(symbol->decoratedName(), symbol);
+  if (inserted) byKey_.emplace(std::string_view(entry->first), symbol);
+  return inserted;
 }
 
 bool SymbolLevel::hasFunction(std::string_view name) const {
@@ -116,14 +118,15 @@ bool SymbolLevel::hasFunction(std::string_view name) const {
 }
 
 Symbol* SymbolLevel::find(std::string_view key) const {
-  auto found = symbols_.find(key);
-  return found == symbols_.end() ? nullptr : found->second;
+  auto found = byKey_.find(key);
+  return found == byKey_.end() ? nullptr : found->second;
 }
 
 Symbol* SymbolLevel::remove(std::string_view key) {
   auto found = symbols_.find(key);
   if (found == symbols_.end()) return nullptr;
   Symbol* symbol = found->second;
+  byKey_.erase(std::string_view(found->first));
   symbols_.erase(found);
   return symbol;
 }

@@ -198,6 +198,10 @@ class SymbolLevel : public PoolObject {
   void forEachOverload(std::string_view name, Visit visit);
 
   Map symbols_;
+  // The same symbols by exact key (views of symbols_' keys): lookups, which
+  // every identifier of a shader makes in each scope it passes, take a hash
+  // rather than a walk of string compares; symbols_ serves the prefix runs.
+  PoolHashMap<std::string_view, Symbol*> byKey_;
 };
 
 class SymbolTable {
