@@ -20,6 +20,12 @@ constexpr std::string_view kCoreBuiltInNames[] = {
 #undef ESSLC_CORE_BUILTIN_NAME
 };
 
+constexpr std::string_view kEsBuiltInFunctionNames[] = {
+#define ESSLC_ES_BUILTIN_FUNCTION(text) text,
+#include "output/es_builtin_function_names.def"
+#undef ESSLC_ES_BUILTIN_FUNCTION
+};
+
 // The tables are sorted once, on first use, for binary search.
 template <std::size_t N>
 std::array<std::string_view, N> sortedCopy(const std::string_view (&words)[N]) {
@@ -53,6 +59,11 @@ bool takesRenameSuffix(std::string_view name, GlslDialect dialect) {
 bool isDesktopReservedWord(std::string_view name) {
   static const auto words = sortedCopy(kReservedWords);
   return contains(words, name);
+}
+
+bool isEsBuiltInFunctionName(std::string_view name) {
+  static const auto names = sortedCopy(kEsBuiltInFunctionNames);
+  return contains(names, name);
 }
 
 std::string desktopName(std::string_view name, GlslDialect dialect) {

@@ -33,4 +33,7 @@ bool takesRenameSuffix(std::string_view name, GlslDialect dialect);
 // name as the translation writes it.
 std::string desktopName(std::string_view name, GlslDialect dialect);
 
+// Whether name is a built-in function of ES shaders (es_builtin_function_names.def).
+bool isEsBuiltInFunctionName(std::string_view name);
+
 }  // namespace esslc

@@ -81,7 +81,7 @@ void GlslWriter::writeStructDefinition(const Type& type) {
         output_ << field.type->getFieldName();
       } else {
         const PoolString& name = field.type->getFieldName();
-        writeOwnName(std::string_view(name.data(), name.size()));
+        writeFieldName(std::string_view(name.data(), name.size()));
       }
       if (field.type->isArray()) output_ << arraySizeText(*field.type);
       output_ << ";\n";

@@ -56,7 +56,9 @@ void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* 
   }
 }
 
-void GlslWriter::writeOwnName(std::string_view name) {
+void GlslWriter::writeOwnName(std::string_view name) { output_ << survey_.ownName(name); }
+
+void GlslWriter::writeFieldName(std::string_view name) {
   output_ << name;
   if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
 }
@@ -66,6 +68,8 @@ std::string GlslWriter::typeName(const Type& type) const {
     auto renamed = parameterStructureNames_.find(type.getStructure());
     if (renamed != parameterStructureNames_.end()) return renamed->second;
   }
+  if (type.getBasicType() == EBasicStruct && !type.isMatrix() && !type.isVector())
+    return survey_.ownName(nameView(type.getTypeName()));
   return typeText(type, dialect_);
 }
 
@@ -109,7 +113,7 @@ bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
         if (base && survey_.isBound(base->getType().getStructure())) {
           output_ << node->getType().getFieldName();
         } else {
-          writeOwnName(nameView(node->getType().getFieldName()));
+          writeFieldName(nameView(node->getType().getFieldName()));
         }
       }
       return false;
@@ -269,8 +273,10 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
           output_ << kCoreLookupWrapperPrefix << callee;
         } else if (coreName) {
           output_ << coreName;
-        } else {
+        } else if (node->isUserDefined()) {
           writeOwnName(callee);
+        } else {
+          output_ << desktopName(callee, dialect_);
         }
         output_ << "(";
       } else {

@@ -112,8 +112,11 @@ class GlslWriter : public TreeVisitor {
   const ConstantUnion* writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
   void openStructureConstant(const Type& type);
   void writeFloat(float value);
-  // A name the host never binds, as the translation spells it.
+  // A name the host never binds, as the translation spells it: a variable,
+  // function or structure type, or a field of a structure no attribute or
+  // uniform holds.
   void writeOwnName(std::string_view name);
+  void writeFieldName(std::string_view name);
 
   InfoText& output_;
   std::size_t maxBytes_;

@@ -53,6 +53,7 @@ bool translateToGlsl(TreeNode* root, InfoSink& sink, const TranslationTarget& ta
   root->traverse(&detector);
   TranslationSurvey survey;
   survey.survey(root);
+  survey.chooseOwnNames(target.dialect);
   survey.reportKeptReservedNames(sink.info);
   if (isCoreDialect(target.dialect)) {
     writeCorePreamble(sink.obj, target, survey);

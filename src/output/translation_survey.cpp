@@ -3,6 +3,7 @@
 #include <string>
 
 #include "output/desktop_names.h"
+#include "output/glsl_type_text.h"
 
 namespace esslc {
 
@@ -31,6 +32,8 @@ SymbolNode* writtenVariable(TreeNode* target) {
   return nullptr;
 }
 
+std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
+
 }  // namespace
 
 TranslationSurvey::TranslationSurvey() {
@@ -50,7 +53,12 @@ void TranslationSurvey::visitSymbol(SymbolNode* node) {
   if (type.getBasicType() == EBasicStruct) noteStructureNames(type);
   if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
   if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
-  if (!isBoundQualifier(type.getQualifier())) return;
+  if (!isBoundQualifier(type.getQualifier())) {
+    ownNames_.insert(nameView(node->getName()));
+    if (isVarying(type.getQualifier())) varyingLines_.emplace(nameView(node->getName()), node->getLine());
+    return;
+  }
+  keptNames_.insert(nameView(node->getName()));
   noteKeptName(node->getName(), node->getLine());
   if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
@@ -85,6 +93,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
     if (!fields || !namedStructures_.insert(fields).second) continue;
     const PoolString& name = next->getTypeName();
     ++structureNameCounts_[std::string_view(name.data(), name.size())];
+    ownNames_.insert(nameView(name));
     for (const TypeLine& field : *fields) {
       if (field.type && field.type->getBasicType() == EBasicStruct) pending.push_back(field.type);
     }
@@ -97,6 +106,11 @@ bool TranslationSurvey::visitAggregate(VisitPhase, AggregateNode* node) {
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   if (!text.empty()) otherNames_.insert(text.substr(0, text.find('(')));
+  const Operator op = node->getOp();
+  if (op == EOpFunctionDefinition || op == EOpPrototype || (op == EOpFunctionCall && node->isUserDefined())) {
+    ownNames_.insert(functionNameOf(text));
+    functionNames_.insert(functionNameOf(text));
+  }
   if (node->getType().getBasicType() == EBasicStruct) noteStructureNames(node->getType());
   return true;
 }
@@ -110,6 +124,42 @@ bool TranslationSurvey::sharesName(const Type& structure) const {
 
 bool TranslationSurvey::isNameTaken(std::string_view name) const {
   return otherNames_.count(name) != 0 || structureNameCounts_.count(name) != 0;
+}
+
+bool TranslationSurvey::isTaken(std::string_view candidate) const {
+  if (keptNames_.count(candidate) || ownNames_.count(candidate) || changedNames_.count(candidate)) return true;
+  // desktopName gives a name of the shader one more suffix.
+  const std::string_view suffix = kRenameSuffix;
+  if (candidate.size() <= suffix.size() || candidate.substr(candidate.size() - suffix.size()) != suffix) return false;
+  const std::string_view stem = candidate.substr(0, candidate.size() - suffix.size());
+  return ownNames_.count(stem) != 0 && takesRenameSuffix(stem, dialect_);
+}
+
+void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
+  dialect_ = dialect;
+  ownNameChanges_.clear();
+  changedNames_.clear();
+  // A shader without such a meeting, nearly every one, keeps desktopName's
+  // names; the set is walked in order, so the choice is stable.
+  for (std::string_view name : ownNames_) {
+    std::string desktop = desktopName(name, dialect);
+    const bool renamed = desktop.size() != name.size();
+    const bool meetsKeptName = renamed && keptNames_.count(desktop) != 0;
+    const bool hidesBuiltIns = !renamed && functionNames_.count(name) != 0 && isEsBuiltInFunctionName(name);
+    // A varying must keep the name the other shader kind gives it.
+    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) continue;
+    do {
+      desktop += kRenameSuffix;
+    } while (isTaken(desktop));
+    auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
+    changedNames_.insert(nameView(added.first->second));
+  }
+}
+
+std::string TranslationSurvey::ownName(std::string_view name) const {
+  auto change = ownNameChanges_.find(name);
+  if (change != ownNameChanges_.end()) return std::string(change->second.data(), change->second.size());
+  return desktopName(name, dialect_);
 }
 
 void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line) {
@@ -145,6 +195,19 @@ void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
                        "' : desktop GLSL reserves this name; it is kept as written for the host to bind, "
                        "and the desktop driver may refuse it";
     info.message(EMsgWarning, text.c_str(), kept.line);
+  }
+  // The same whatever the dialect: the core ones rename more names.
+  for (const auto& [name, line] : varyingLines_) {
+    if (keptNames_.count(name)) continue;
+    const std::string compatibility = desktopName(name, GlslDialect::Compatibility);
+    const std::string core = desktopName(name, GlslDialect::Core150);
+    if (!(compatibility.size() != name.size() && keptNames_.count(compatibility)) &&
+        !(core.size() != name.size() && keptNames_.count(core)))
+      continue;
+    std::string text = "'" + std::string(name) +
+                       "' : the desktop name of this varying is that of an attribute or uniform; "
+                       "the desktop driver may refuse it";
+    info.message(EMsgWarning, text.c_str(), line);
   }
 }
 

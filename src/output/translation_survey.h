@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/translation_target.h"
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
 #include "tree/intermediate.h"
@@ -40,8 +41,20 @@ class TranslationSurvey : public TreeVisitor {
   bool isNameTaken(std::string_view name) const;
 
   // One warning for each attribute, uniform or bound field name that desktop
-  // GLSL reserves, at its first appearance.
+  // GLSL reserves, at its first appearance, and one for each varying whose
+  // desktop name in some dialect is that of an attribute or uniform of the
+  // shader (a varying's name must not depend on the shader around it).
   void reportKeptReservedNames(InfoText& info) const;
+
+  // After survey: the desktop names of the shader's own variables, functions
+  // and structure types for dialect. Most are desktopName's; one that would
+  // meet an attribute or uniform (a local "centroid" and a uniform
+  // "centroid_es"), and a function that would hide the ES built-ins of its
+  // name, gets kRenameSuffix added until it meets no name of the shader.
+  void chooseOwnNames(GlslDialect dialect);
+  // The desktop name of such an own name (not of a field: fields keep
+  // desktopName, they live apart from every other name).
+  std::string ownName(std::string_view name) const;
 
   void visitSymbol(SymbolNode* node) override;
   bool visitBinary(VisitPhase phase, BinaryNode* node) override;
@@ -54,6 +67,9 @@ class TranslationSurvey : public TreeVisitor {
   void noteKeptName(const PoolString& name, SourceLocation line);
   void noteWrite(TreeNode* target);
   void noteStructureNames(const Type& type);
+  // Whether candidate is a name of the shader, as written in ES or by the
+  // translation.
+  bool isTaken(std::string_view candidate) const;
 
   PoolSet<const TypeList*> boundStructures_;
   PoolVector<const Type*> pending_;
@@ -68,6 +84,15 @@ class TranslationSurvey : public TreeVisitor {
   PoolSet<const TypeList*> namedStructures_;
   PoolMap<std::string_view, int32_t> structureNameCounts_;
   PoolSet<std::string_view> otherNames_;
+  // Names as the source writes them: attributes and uniforms; every other
+  // variable, function and structure type; varyings; functions of the shader.
+  PoolSet<std::string_view> keptNames_;
+  PoolSet<std::string_view> ownNames_;
+  PoolMap<std::string_view, SourceLocation> varyingLines_;
+  PoolSet<std::string_view> functionNames_;
+  GlslDialect dialect_ = GlslDialect::Compatibility;
+  PoolMap<std::string_view, PoolString> ownNameChanges_;
+  PoolSet<std::string_view> changedNames_;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
   bool hidesCoreLookups_ = false;

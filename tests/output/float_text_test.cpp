@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "comma_locale.h"
@@ -15,8 +18,9 @@ struct FloatCase {
   const char* text;
 };
 
-// Whole numbers keep one decimal; the rest use 8 significant digits, with an
-// exponent for very small or large magnitudes.
+// Whole numbers keep one decimal; the rest use 8 significant digits (9 where
+// 8 do not read back as the same float), with an exponent for very small or
+// large magnitudes.
 const FloatCase kFloatCases[] = {
     {1.0f, "1.0"},
     {2.0f, "2.0"},
@@ -34,6 +38,9 @@ const FloatCase kFloatCases[] = {
     {3.14159265f, "3.1415927"},
     {std::numeric_limits<float>::max(), "340282346638528859811704183484516925440.0"},
     {std::numeric_limits<float>::denorm_min(), "1.4012985e-45"},
+    // Eight digits would read back as a neighbouring float.
+    {0.0100048315f, "0.0100048315"},
+    {-0.0100051025f, "-0.0100051025"},
 };
 
 void expectAllCases() {
@@ -43,6 +50,16 @@ void expectAllCases() {
 }
 
 TEST(FloatText, WholeNumbersFixedOthersEightSignificantDigits) { expectAllCases(); }
+
+// Every float of a wide sample reads back from its text as itself.
+TEST(FloatText, ReadsBackAsTheSameFloat) {
+  for (uint32_t bits = 0x33800000u; bits < 0x4b800000u; bits += 4099u) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    const std::string text = floatText(value);
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+  }
+}
 
 // The desktop language has no literal for these; a formatter's "inf" or
 // "-nan" would read as a name.
