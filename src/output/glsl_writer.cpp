@@ -117,17 +117,27 @@ bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
         }
       }
       return false;
+    case EOpIndirectIndex: {
+      auto element = samplerElements_.find(node);
+      if (element == samplerElements_.end()) break;
+      if (phase == VisitPre) {
+        std::size_t mark = beginPieces();
+        pushNode(node->getLeft());
+        pushText(keepText("[" + std::to_string(element->second) + "]"));
+        endPieces(mark);
+      }
+      return false;
+    }
     case EOpVectorSwizzle:
       if (phase != VisitIn) return true;
       output_ << ".";
       writeSwizzleLetters(node);
       return false;
-    default: {
-      const OutputTriplet& text = binaryOutput(node->getOp());
-      writeTriplet(phase, text.before, text.between, text.after);
-      return true;
-    }
+    default: break;
   }
+  const OutputTriplet& text = binaryOutput(node->getOp());
+  writeTriplet(phase, text.before, text.between, text.after);
+  return true;
 }
 
 // Swizzles always come out in xyzw letters, whatever set the source used.
@@ -266,6 +276,12 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
     case EOpFunctionCall:
       // A call is named by the callee's decorated name; its parameter part
       // is cut away.
+      if (phase == VisitPre && isCoreDialect(dialect_)) {
+        if (BinaryNode* index = variableSamplerIndex(node)) {
+          writeSamplerSelection(node, index);
+          return false;
+        }
+      }
       if (phase == VisitPre) {
         const std::string_view callee = functionNameOf(nameView(node->getName()));
         const char* coreName = isCoreDialect(dialect_) && !node->isUserDefined() ? coreTextureFunction(callee) : nullptr;
@@ -296,6 +312,56 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
       return true;
     }
   }
+}
+
+const char* GlslWriter::keepText(std::string text) {
+  pieceTexts_.push_back(std::move(text));
+  return pieceTexts_.back().c_str();
+}
+
+// The first argument of sampler type that takes an element of a sampler
+// array (or of an array of structures holding one) by a variable index, not
+// already being written as one element: ts[i], ls[i].t.
+BinaryNode* GlslWriter::variableSamplerIndex(AggregateNode* call) const {
+  for (TreeNode* child : call->getChildren()) {
+    TypedNode* argument = child ? child->asTyped() : nullptr;
+    if (!argument || !argument->getType().isSampler()) continue;
+    for (TreeNode* part = argument; part;) {
+      BinaryNode* binary = part->asBinary();
+      if (!binary) break;
+      const Operator op = binary->getOp();
+      if (op != EOpIndirectIndex && op != EOpDirectIndex && op != EOpDirectIndexForStructure) break;
+      TypedNode* array = binary->getLeft() ? binary->getLeft()->asTyped() : nullptr;
+      if (op == EOpIndirectIndex && array && array->getType().getArraySize() > 0 &&
+          samplerElements_.count(binary) == 0)
+        return binary;
+      part = binary->getLeft();
+    }
+  }
+  return nullptr;
+}
+
+// ((i == 0) ? f(ts[0]) : ((i == 1) ? f(ts[1]) : f(ts[2]))): the index has
+// no side effects (ES allows only constant index expressions there), and
+// every other argument is evaluated once, in the one call that runs; an index
+// out of range, undefined in ES, reads the last element.
+void GlslWriter::writeSamplerSelection(AggregateNode* call, BinaryNode* index) {
+  TypedNode* array = index->getLeft()->asTyped();
+  const int32_t size = array->getType().getArraySize();
+  std::size_t mark = beginPieces();
+  for (int32_t element = 0; element < size; ++element) {
+    if (element + 1 < size) {
+      pushText("(((");
+      pushNode(index->getRight());
+      pushText(keepText(") == " + std::to_string(element) + ") ? ("));
+    }
+    pushStep(Step::Substitute, index, true, element);
+    pushNode(call);
+    pushStep(Step::Substitute, index, false, element);
+    if (element + 1 < size) pushText(") : ");
+  }
+  for (int32_t element = 0; element + 1 < size; ++element) pushText(")");
+  endPieces(mark);
 }
 
 // Only a sequence at the root, the translation unit, goes without braces:

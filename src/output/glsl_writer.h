@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
@@ -57,6 +59,8 @@ class GlslWriter : public TreeVisitor {
     BranchEnd,        // flag: the branch had an expression
     AggregateChild,   // walk child index of node; flag: in- and post-visits wanted
     AggregateBetween, // child index of node is done; flag as above
+    Substitute,       // flag set: node (a sampler array index) reads element
+                      // index from here on; clear: no longer
   };
   struct Task {
     Step step;
@@ -92,6 +96,12 @@ class GlslWriter : public TreeVisitor {
   void writePrototype(AggregateNode* node);
   void writeDeclarationPart(VisitPhase phase, AggregateNode* node);
   void writeSwizzleLetters(BinaryNode* node);
+  // Core GLSL indexes sampler arrays with constant expressions only, where ES
+  // also takes loop indices: a call with such an argument is written once for
+  // each element, chosen by ?: on the index.
+  BinaryNode* variableSamplerIndex(AggregateNode* call) const;
+  void writeSamplerSelection(AggregateNode* call, BinaryNode* index);
+  const char* keepText(std::string text);
 
   void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
   void writeVariableType(const Type& type);
@@ -138,6 +148,10 @@ class GlslWriter : public TreeVisitor {
   // type of its own that needs its own definition.
   PoolSet<const TypeList*> declaredStructs_;
   PoolVector<Task> tasks_;
+  // The sampler array indexes being written as one element, and the texts of
+  // those pieces (a deque keeps their addresses).
+  PoolMap<const BinaryNode*, int32_t> samplerElements_;
+  std::deque<std::string> pieceTexts_;
   // Structure constants being written: their fields and the next field.
   struct StructureCursor {
     const TypeList* fields;

@@ -78,6 +78,13 @@ void GlslWriter::perform(const Task& task) {
     case Step::AggregateBetween:
       finishAggregateChild(static_cast<AggregateNode*>(task.node), task.index, task.flag);
       return;
+    case Step::Substitute:
+      if (task.flag) {
+        samplerElements_[static_cast<const BinaryNode*>(task.node)] = task.index;
+      } else {
+        samplerElements_.erase(static_cast<const BinaryNode*>(task.node));
+      }
+      return;
   }
 }
 
