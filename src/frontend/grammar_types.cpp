@@ -186,7 +186,8 @@ bool declareParameterStructure(ParseContext& context, Variable* typeName) {
   if (Symbol* outer = context.symbolTable.removeFromTopLevel(typeName->getName())) {
     context.hiddenByParameterStructures.push_back(outer);
   }
-  if (!context.symbolTable.insert(typeName)) return false;
+  // A function of the enclosing scope keeps its name there, not here.
+  if (!context.symbolTable.insertBesideFunctions(typeName)) return false;
   context.parameterStructures.push_back(typeName);
   return true;
 }

@@ -79,9 +79,9 @@ void GlslWriter::visitSymbol(SymbolNode* node) {
   if (keepsName(node->getType())) {
     output_ << node->getName();
   } else if (isCoreDialect(dialect_) && node->getName() == "gl_FragColor") {
-    output_ << kCoreFragColorName;
+    output_ << survey_.coreOutputName(kCoreFragColorName);
   } else if (isCoreDialect(dialect_) && node->getName() == "gl_FragData") {
-    output_ << kCoreFragDataName;
+    output_ << survey_.coreOutputName(kCoreFragDataName);
   } else {
     writeOwnName(nameView(node->getName()));
   }

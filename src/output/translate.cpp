@@ -38,9 +38,9 @@ void writeCorePreamble(InfoText& obj, const TranslationTarget& target, const Tra
   const bool core330 = target.dialect == GlslDialect::Core330;
   obj << (core330 ? "#version 330 core\n" : "#version 150\n");
   const char* location = core330 ? "layout(location = 0) " : "";
-  if (survey.usesFragColor()) obj << location << "out vec4 " << kCoreFragColorName << ";\n";
+  if (survey.usesFragColor()) obj << location << "out vec4 " << survey.coreOutputName(kCoreFragColorName) << ";\n";
   if (survey.fragDataSize() > 0) {
-    obj << location << "out vec4 " << kCoreFragDataName << "[" << survey.fragDataSize() << "];\n";
+    obj << location << "out vec4 " << survey.coreOutputName(kCoreFragDataName) << "[" << survey.fragDataSize() << "];\n";
   }
   if (survey.hidesCoreLookups()) writeCoreLookupWrappers(obj, target.stage);
 }

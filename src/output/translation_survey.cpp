@@ -162,6 +162,15 @@ std::string TranslationSurvey::ownName(std::string_view name) const {
   return desktopName(name, dialect_);
 }
 
+std::string TranslationSurvey::coreOutputName(std::string_view fixedName) const {
+  std::string name(fixedName);
+  if (keptNames_.count(fixedName) == 0) return name;
+  do {
+    name += kRenameSuffix;
+  } while (isTaken(name));
+  return name;
+}
+
 void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line) {
   std::string_view text(name.data(), name.size());
   if (!isDesktopReservedWord(text) || !warnedNames_.insert(text).second) return;

@@ -55,6 +55,12 @@ class TranslationSurvey : public TreeVisitor {
   // The desktop name of such an own name (not of a field: fields keep
   // desktopName, they live apart from every other name).
   std::string ownName(std::string_view name) const;
+  // The name of a fragment output a core translation declares
+  // (kCoreFragColorName, kCoreFragDataName): that name, unless an attribute
+  // or uniform of the shader has it; then it too gets kRenameSuffix until it
+  // meets no name of the shader (3.30 places the output at location 0, and
+  // a driver gives a lone output location 0 itself).
+  std::string coreOutputName(std::string_view fixedName) const;
 
   void visitSymbol(SymbolNode* node) override;
   bool visitBinary(VisitPhase phase, BinaryNode* node) override;

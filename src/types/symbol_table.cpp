@@ -109,6 +109,10 @@ bool SymbolLevel::insert(Symbol* symbol) {
   return inserted;
 }
 
+bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
+  return symbols_.emplace(symbol->decoratedName(), symbol).second;
+}
+
 bool SymbolLevel::hasFunction(std::string_view name) const {
   // Keys of the overloads are name + "(" + parameters: one contiguous run.
   std::string prefix(name);
@@ -182,6 +186,11 @@ bool SymbolTable::insert(Symbol* symbol) {
   symbol->setUniqueId(nextUniqueId());
   if (levels_.empty()) return false;
   return levels_.back()->insert(symbol);
+}
+
+bool SymbolTable::insertBesideFunctions(Symbol* symbol) {
+  symbol->setUniqueId(nextUniqueId());
+  return !levels_.empty() && levels_.back()->insertBesideFunctions(symbol);
 }
 
 Symbol* SymbolTable::removeFromTopLevel(std::string_view key) {

@@ -178,6 +178,9 @@ class SymbolLevel : public PoolObject {
   // key is already present, or when a variable or structure would take the
   // name of a function of this scope (one name space for all three).
   bool insert(Symbol* symbol);
+  // As insert, but a function of this scope with the symbol's name does not
+  // stop it: for a symbol that stands in a scope nested in this one.
+  bool insertBesideFunctions(Symbol* symbol);
   // Whether some function of this scope is called name.
   bool hasFunction(std::string_view name) const;
   // Exact key; null when absent.
@@ -242,6 +245,9 @@ class SymbolTable {
   Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
   // Takes the symbol under key out of the top level (see SymbolLevel::remove).
   Symbol* removeFromTopLevel(std::string_view key);
+  // Inserts as insert does, except that functions of the top level with the
+  // symbol's name do not stop it (see SymbolLevel::insertBesideFunctions).
+  bool insertBesideFunctions(Symbol* symbol);
   // Puts a symbol taken out by removeFromTopLevel back, with its id; false
   // when the key is taken meanwhile.
   bool restoreToTopLevel(Symbol* symbol);
