@@ -104,13 +104,13 @@ SymbolLevel::~SymbolLevel() {
 
 bool SymbolLevel::insert(Symbol* symbol) {
   if (!symbol->isFunction() && hasFunction(symbol->getName())) return false;
-  auto [entry, inserted] = symbols_.emplace(symbol->decoratedName(), symbol);
-  if (inserted) byKey_.emplace(std::string_view(entry->first), symbol);
-  return inserted;
+  return insertBesideFunctions(symbol);
 }
 
 bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
-  return symbols_.emplace(symbol->decoratedName(), symbol).second;
+  auto [entry, inserted] = symbols_.emplace(symbol->decoratedName(), symbol);
+  if (inserted) byKey_.emplace(std::string_view(entry->first), symbol);
+  return inserted;
 }
 
 bool SymbolLevel::hasFunction(std::string_view name) const {
