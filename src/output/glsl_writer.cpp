@@ -25,6 +25,30 @@ const char* coreTextureFunction(std::string_view name) {
   return nullptr;
 }
 
+// Whether evaluating an expression may change anything: an assignment, an
+// increment or a call of the shader's own functions in it.
+class SideEffectFinder : public TreeVisitor {
+ public:
+  bool found = false;
+  bool visitBinary(VisitPhase, BinaryNode* node) override { return note(node->modifiesOperand()); }
+  bool visitUnary(VisitPhase, UnaryNode* node) override { return note(node->modifiesOperand()); }
+  bool visitAggregate(VisitPhase, AggregateNode* node) override {
+    return note(node->getOp() == EOpFunctionCall && node->isUserDefined());
+  }
+
+ private:
+  bool note(bool effect) {
+    found = found || effect;
+    return !found;
+  }
+};
+
+bool hasSideEffects(TreeNode* expression) {
+  SideEffectFinder finder;
+  if (expression) expression->traverse(&finder);
+  return finder.found;
+}
+
 }  // namespace
 
 GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes, const TranslationSurvey& survey,
@@ -332,8 +356,11 @@ BinaryNode* GlslWriter::variableSamplerIndex(AggregateNode* call) const {
       const Operator op = binary->getOp();
       if (op != EOpIndirectIndex && op != EOpDirectIndex && op != EOpDirectIndexForStructure) break;
       TypedNode* array = binary->getLeft() ? binary->getLeft()->asTyped() : nullptr;
+      // An index with side effects (only ES 2.0 without the loop and index
+      // checks lets one through) would run once for each element compared:
+      // such a call stays as it is.
       if (op == EOpIndirectIndex && array && array->getType().getArraySize() > 0 &&
-          samplerElements_.count(binary) == 0)
+          samplerElements_.count(binary) == 0 && !hasSideEffects(binary->getRight()))
         return binary;
       part = binary->getLeft();
     }
@@ -342,8 +369,7 @@ BinaryNode* GlslWriter::variableSamplerIndex(AggregateNode* call) const {
 }
 
 // ((i == 0) ? f(ts[0]) : ((i == 1) ? f(ts[1]) : f(ts[2]))): the index has
-// no side effects (ES allows only constant index expressions there), and
-// every other argument is evaluated once, in the one call that runs; an index
+// no side effects, and every other argument is evaluated once, in the one call that runs; an index
 // out of range, undefined in ES, reads the last element.
 void GlslWriter::writeSamplerSelection(AggregateNode* call, BinaryNode* index) {
   TypedNode* array = index->getLeft()->asTyped();
