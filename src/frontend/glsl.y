@@ -63,6 +63,14 @@ static void glsl_error(ParseContext& context, const char* reason) {
 %token SLASH "/" PERCENT "%"
 %token LEFT_ANGLE "<" RIGHT_ANGLE ">" VERTICAL_BAR "|" CARET "^" AMPERSAND "&" QUESTION "?"
 
+%left OR_OP
+%left XOR_OP
+%left AND_OP
+%left EQ_OP NE_OP
+%left LEFT_ANGLE RIGHT_ANGLE LE_OP GE_OP
+%left PLUS DASH
+%left STAR SLASH
+
 %start translation_unit
 
 %%
@@ -135,53 +143,30 @@ unary_operator
     | BANG { $$.op = EOpNegateConditional; }
     ;
 
-multiplicative_expression
+// The binary operators, one level: their precedence and grouping come from
+// the %left declarations rather than from a chain of nonterminals, so an
+// operand is reduced once instead of once for every level. The shift and
+// bitwise operators are reserved and so have no level.
+binary_expression
     : unary_expression
-    | multiplicative_expression STAR unary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", $2.line, $1, $3, BinaryFailure::KeepLeft); }
-    | multiplicative_expression SLASH unary_expression { binaryOperation(context, $$, EOpDivide, "/", $2.line, $1, $3, BinaryFailure::KeepLeft); }
-    ;
-
-additive_expression
-    : multiplicative_expression
-    | additive_expression PLUS multiplicative_expression { binaryOperation(context, $$, EOpAdd, "+", $2.line, $1, $3, BinaryFailure::KeepLeft); }
-    | additive_expression DASH multiplicative_expression { binaryOperation(context, $$, EOpSubtract, "-", $2.line, $1, $3, BinaryFailure::KeepLeft); }
-    ;
-
-// The shift and bitwise operators are reserved, so the levels between the
-// additive and relational ones, and between equality and logical and, are
-// left out: each such level would only add a reduction for every operand.
-relational_expression
-    : additive_expression
-    | relational_expression LEFT_ANGLE additive_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression RIGHT_ANGLE additive_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression LE_OP additive_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | relational_expression GE_OP additive_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    ;
-
-equality_expression
-    : relational_expression
-    | equality_expression EQ_OP relational_expression { binaryOperation(context, $$, EOpCompareEqual, "==", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    | equality_expression NE_OP relational_expression { binaryOperation(context, $$, EOpCompareNotEqual, "!=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    ;
-
-logical_and_expression
-    : equality_expression
-    | logical_and_expression AND_OP equality_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    ;
-
-logical_xor_expression
-    : logical_and_expression
-    | logical_xor_expression XOR_OP logical_and_expression { binaryOperation(context, $$, EOpLogicalXor, "^^", $2.line, $1, $3, BinaryFailure::FalseConstant); }
-    ;
-
-logical_or_expression
-    : logical_xor_expression
-    | logical_or_expression OR_OP logical_xor_expression { binaryOperation(context, $$, EOpLogicalOr, "||", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression STAR binary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", $2.line, $1, $3, BinaryFailure::KeepLeft); }
+    | binary_expression SLASH binary_expression { binaryOperation(context, $$, EOpDivide, "/", $2.line, $1, $3, BinaryFailure::KeepLeft); }
+    | binary_expression PLUS binary_expression { binaryOperation(context, $$, EOpAdd, "+", $2.line, $1, $3, BinaryFailure::KeepLeft); }
+    | binary_expression DASH binary_expression { binaryOperation(context, $$, EOpSubtract, "-", $2.line, $1, $3, BinaryFailure::KeepLeft); }
+    | binary_expression LEFT_ANGLE binary_expression { binaryOperation(context, $$, EOpCompareLessThan, "<", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression RIGHT_ANGLE binary_expression { binaryOperation(context, $$, EOpCompareGreaterThan, ">", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression LE_OP binary_expression { binaryOperation(context, $$, EOpCompareLessThanOrEqual, "<=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression GE_OP binary_expression { binaryOperation(context, $$, EOpCompareGreaterThanOrEqual, ">=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression EQ_OP binary_expression { binaryOperation(context, $$, EOpCompareEqual, "==", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression NE_OP binary_expression { binaryOperation(context, $$, EOpCompareNotEqual, "!=", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression AND_OP binary_expression { binaryOperation(context, $$, EOpLogicalAnd, "&&", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression XOR_OP binary_expression { binaryOperation(context, $$, EOpLogicalXor, "^^", $2.line, $1, $3, BinaryFailure::FalseConstant); }
+    | binary_expression OR_OP binary_expression { binaryOperation(context, $$, EOpLogicalOr, "||", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
 conditional_expression
-    : logical_or_expression
-    | logical_or_expression QUESTION expression COLON assignment_expression { conditional(context, $$, $2.line, $1, $3, $5); }
+    : binary_expression
+    | binary_expression QUESTION expression COLON assignment_expression { conditional(context, $$, $2.line, $1, $3, $5); }
     ;
 
 assignment_expression
