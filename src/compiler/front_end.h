@@ -27,6 +27,7 @@ class FrontEnd {
   // reported no error.
   bool parse(const char* const* strings, const int* lengths, int count);
   TreeNode* root() const { return context_.treeRoot; }
+  bool madeUserCall() const { return context_.madeUserCall; }
   void postProcess() { builder_.postProcess(context_.treeRoot); }
   // Forgets the tree; its memory goes with the pool scope (its nodes hold
   // nothing outside the pool).

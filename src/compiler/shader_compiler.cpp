@@ -97,7 +97,7 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
   if (frontEnd.parse(strings, nullptr, count) && frontEnd.root()) {
     frontEnd.postProcess();
     result = true;
-    runPasses(frontEnd.root(), options, result);
+    runPasses(frontEnd.root(), frontEnd.madeUserCall(), options, result);
   }
   frontEnd.removeTree();
   return result;
@@ -107,8 +107,10 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
 // too large to hand out: its object code is gone, and reporting success
 // without it would mislead the host. The dump and the collection never
 // change the result.
-void ShaderCompiler::runPasses(TreeNode* root, int options, bool& result) {
-  result = checkNoRecursion(root, infoSink_.info);
+void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool& result) {
+  // The recursion check walks the whole tree; a shader that calls none of its
+  // own functions is spared the walk.
+  result = !userCalls || checkNoRecursion(root, infoSink_.info);
   if (!result) return;
   if (options & OPT_ENFORCE_PACKING_RESTRICTIONS) {
     result = checkPackingLimits(root, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);

@@ -63,7 +63,8 @@ class ShaderCompiler : public HandleObject {
  private:
   // The steps of a compile once its arguments are known to be usable.
   bool compileSources(const char* const* strings, int count, int options);
-  void runPasses(TreeNode* root, int options, bool& result);
+  // userCalls: whether the tree holds calls of the shader's own functions.
+  void runPasses(TreeNode* root, bool userCalls, int options, bool& result);
 
   int shaderKind_;
   ShaderSpec spec_;

@@ -235,7 +235,10 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
     }
   } else {
     AggregateNode* aggregate = context.treeBuilder.SetAggregateOperator(arguments, EOpFunctionCall, line);
-    if (!isBuiltIn) aggregate->setUserDefined();
+    if (!isBuiltIn) {
+      aggregate->setUserDefined();
+      context.madeUserCall = true;
+    }
     aggregate->setName(function->decoratedName());
     checkOutArguments(context, *function, aggregate, arguments);
     node = aggregate;

@@ -183,6 +183,9 @@ class ParseContext : public PreprocessorServices {
   // their limit the parse stops.
   std::size_t callSignatureBytes = 0;
   bool parseStopped = false;
+  // Some call of the shader reaches a function the shader defines or
+  // declares: without one there is no recursion to look for.
+  bool madeUserCall = false;
   // Nesting depth of every structure made in this parse, by its field list
   // (see checkStructureNesting).
   PoolMap<const TypeList*, int32_t> structureDepths;
