@@ -1,5 +1,6 @@
 #include "output/translation_survey.h"
 
+#include <algorithm>
 #include <string>
 
 #include "output/desktop_names.h"
@@ -142,8 +143,10 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   ownNameChanges_.clear();
   changedNames_.clear();
   // A shader without such a meeting, nearly every one, keeps desktopName's
-  // names; the set is walked in order, so the choice is stable.
-  for (std::string_view name : ownNames_) {
+  // names; the names are taken in sorted order, so the choice is stable.
+  PoolVector<std::string_view> names(ownNames_.begin(), ownNames_.end());
+  std::sort(names.begin(), names.end());
+  for (std::string_view name : names) {
     std::string desktop = desktopName(name, dialect);
     const bool renamed = desktop.size() != name.size();
     const bool meetsKeptName = renamed && keptNames_.count(desktop) != 0;

@@ -98,11 +98,11 @@ class TranslationSurvey : public TreeVisitor {
   // Names as the source writes them: attributes and uniforms; every other
   // variable, function and structure type; varyings; functions of the shader.
   PoolHashSet<std::string_view> keptNames_;
-  PoolSet<std::string_view> ownNames_;
+  PoolHashSet<std::string_view> ownNames_;
   PoolMap<std::string_view, SourceLocation> varyingLines_;
   PoolHashSet<std::string_view> functionNames_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
-  PoolMap<std::string_view, PoolString> ownNameChanges_;
+  PoolHashMap<std::string_view, PoolString> ownNameChanges_;
   PoolHashSet<std::string_view> changedNames_;
   VersionDetector detector_;
   bool assignsPosition_ = false;
