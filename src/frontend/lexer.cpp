@@ -194,7 +194,7 @@ int Lexer::scanAfterDot(TokenValue& value) {
   noteText(start, position_ - start);
   condition_ = StartCondition::Normal;
   checkNameLength();
-  value.text = newPoolString(lastText_.c_str());
+  value.text = newPoolString(lastText_);
   return TOK_FIELD_SELECTION;
 }
 
@@ -215,7 +215,7 @@ int Lexer::scanWord(TokenValue& value) {
   }
 
   checkNameLength();
-  value.text = newPoolString(lastText_.c_str());
+  value.text = newPoolString(lastText_);
   value.symbol = context_.symbolTable.find(lastText_);
   // A structure's name is a type only where no type has been seen yet in this
   // declaration: in "S a, S;" the second S is a new variable's name.

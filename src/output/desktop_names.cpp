@@ -1,8 +1,7 @@
 #include "output/desktop_names.h"
 
-#include <algorithm>
-#include <array>
 #include <iterator>
+#include <unordered_set>
 
 namespace esslc {
 
@@ -26,23 +25,19 @@ constexpr std::string_view kEsBuiltInFunctionNames[] = {
 #undef ESSLC_ES_BUILTIN_FUNCTION
 };
 
-// The tables are sorted once, on first use, for binary search.
-template <std::size_t N>
-std::array<std::string_view, N> sortedCopy(const std::string_view (&words)[N]) {
-  std::array<std::string_view, N> sorted{};
-  std::copy(std::begin(words), std::end(words), sorted.begin());
-  std::sort(sorted.begin(), sorted.end());
-  return sorted;
-}
+// The tables are hashed once, on first use: the translation asks about
+// every name it writes, and a search of a sorted table compares strings at
+// each of its steps.
+using WordSet = std::unordered_set<std::string_view>;
 
 template <std::size_t N>
-bool contains(const std::array<std::string_view, N>& sorted, std::string_view name) {
-  return std::binary_search(sorted.begin(), sorted.end(), name);
+WordSet wordSet(const std::string_view (&words)[N]) {
+  return WordSet(std::begin(words), std::end(words), 2 * N);
 }
 
 bool isCoreBuiltInName(std::string_view name) {
-  static const auto names = sortedCopy(kCoreBuiltInNames);
-  return contains(names, name);
+  static const WordSet names = wordSet(kCoreBuiltInNames);
+  return names.count(name) != 0;
 }
 
 }  // namespace
@@ -57,13 +52,13 @@ bool takesRenameSuffix(std::string_view name, GlslDialect dialect) {
 }
 
 bool isDesktopReservedWord(std::string_view name) {
-  static const auto words = sortedCopy(kReservedWords);
-  return contains(words, name);
+  static const WordSet words = wordSet(kReservedWords);
+  return words.count(name) != 0;
 }
 
 bool isEsBuiltInFunctionName(std::string_view name) {
-  static const auto names = sortedCopy(kEsBuiltInFunctionNames);
-  return contains(names, name);
+  static const WordSet names = wordSet(kEsBuiltInFunctionNames);
+  return names.count(name) != 0;
 }
 
 std::string desktopName(std::string_view name, GlslDialect dialect) {

@@ -49,17 +49,15 @@ void writeCorePreamble(InfoText& obj, const TranslationTarget& target, const Tra
 
 bool translateToGlsl(TreeNode* root, InfoSink& sink, const TranslationTarget& target, std::size_t maxBytes) {
   if (!root) return true;
-  VersionDetector detector;
-  root->traverse(&detector);
   TranslationSurvey survey;
   survey.survey(root);
   survey.chooseOwnNames(target.dialect);
   survey.reportKeptReservedNames(sink.info);
   if (isCoreDialect(target.dialect)) {
     writeCorePreamble(sink.obj, target, survey);
-  } else if (detector.version() > VersionDetector::kDefaultVersion) {
+  } else if (survey.version() > VersionDetector::kDefaultVersion) {
     // 1.10 is what a desktop compiler assumes without a version line.
-    sink.obj << "#version " << detector.version() << "\n";
+    sink.obj << "#version " << survey.version() << "\n";
   }
   GlslWriter writer(sink.obj, maxBytes, survey, target);
   if (writer.write(root)) {

@@ -48,6 +48,7 @@ void TranslationSurvey::survey(TreeNode* root) {
 }
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
+  detector_.visitSymbol(node);
   const Type& type = node->getType();
   if (!node->getName().empty()) otherNames_.insert(std::string_view(node->getName().data(), node->getName().size()));
   if (type.getBasicType() == EBasicStruct) noteStructureNames(type);
@@ -102,7 +103,8 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 
 // Functions (their names without the parameter decoration) and the
 // structures they return or construct.
-bool TranslationSurvey::visitAggregate(VisitPhase, AggregateNode* node) {
+bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
+  detector_.visitAggregate(phase, node);
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   if (!text.empty()) otherNames_.insert(text.substr(0, text.find('(')));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "output/translation_target.h"
+#include "output/version_detector.h"
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
 #include "tree/intermediate.h"
@@ -33,6 +34,10 @@ class TranslationSurvey : public TreeVisitor {
   // from every function written after its declaration.
   bool hidesCoreLookups() const { return hidesCoreLookups_; }
   int32_t fragDataSize() const { return fragDataSize_; }
+  // The desktop version the translation needs. The survey and the version
+  // detector visit the same nodes (pre-visits only, for-loop initialisers
+  // included), so the detector rides along rather than walking the tree again.
+  int32_t version() const { return detector_.version(); }
 
   // Whether the name of this structure is also the name of another
   // structure, a variable or a function somewhere in the shader.
@@ -99,6 +104,7 @@ class TranslationSurvey : public TreeVisitor {
   GlslDialect dialect_ = GlslDialect::Compatibility;
   PoolMap<std::string_view, PoolString> ownNameChanges_;
   PoolHashSet<std::string_view> changedNames_;
+  VersionDetector detector_;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
   bool hidesCoreLookups_ = false;

@@ -77,5 +77,8 @@ using PoolHashSet = std::unordered_set<Key, Hash, std::equal_to<Key>, PoolStlAll
 
 // Allocates a pool string holding a copy of text on the current pool.
 inline PoolString* newPoolString(const char* text) { return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text); }
+inline PoolString* newPoolString(const std::string& text) {
+  return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text.data(), text.size());
+}
 
 }  // namespace esslc

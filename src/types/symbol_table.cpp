@@ -109,7 +109,7 @@ bool SymbolLevel::insert(Symbol* symbol) {
 
 bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
   auto [entry, inserted] = symbols_.emplace(symbol->decoratedName(), symbol);
-  if (inserted) byKey_.emplace(std::string_view(entry->first), symbol);
+  if (inserted) byKey_.emplace(HashedKey(entry->first), symbol);
   return inserted;
 }
 
@@ -121,7 +121,7 @@ bool SymbolLevel::hasFunction(std::string_view name) const {
   return it != symbols_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
 }
 
-Symbol* SymbolLevel::find(std::string_view key) const {
+Symbol* SymbolLevel::find(const HashedKey& key) const {
   auto found = byKey_.find(key);
   return found == byKey_.end() ? nullptr : found->second;
 }
@@ -130,7 +130,7 @@ Symbol* SymbolLevel::remove(std::string_view key) {
   auto found = symbols_.find(key);
   if (found == symbols_.end()) return nullptr;
   Symbol* symbol = found->second;
-  byKey_.erase(std::string_view(found->first));
+  byKey_.erase(HashedKey(found->first));
   symbols_.erase(found);
   return symbol;
 }
@@ -204,8 +204,9 @@ Symbol* SymbolTable::findInTopLevel(std::string_view key) const {
 }
 
 Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {
+  const HashedKey key(name);
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    Symbol* symbol = levels_[level]->find(name);
+    Symbol* symbol = levels_[level]->find(key);
     if (!symbol) continue;
     if (builtIn) *builtIn = level == 0;
     if (sameScope) *sameScope = level + 1 == levels_.size();

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -163,6 +164,17 @@ struct SymbolKeyLess {
   bool operator()(std::string_view a, std::string_view b) const { return a < b; }
 };
 
+// A key with its hash, so that a lookup through every scope hashes it once.
+struct HashedKey {
+  explicit HashedKey(std::string_view key) : text(key), hash(std::hash<std::string_view>{}(key)) {}
+  std::string_view text;
+  std::size_t hash;
+  bool operator==(const HashedKey& other) const { return hash == other.hash && text == other.text; }
+};
+struct HashedKeyHash {
+  std::size_t operator()(const HashedKey& key) const { return key.hash; }
+};
+
 // One scope.
 class SymbolLevel : public PoolObject {
  public:
@@ -184,7 +196,8 @@ class SymbolLevel : public PoolObject {
   // Whether some function of this scope is called name.
   bool hasFunction(std::string_view name) const;
   // Exact key; null when absent.
-  Symbol* find(std::string_view key) const;
+  Symbol* find(std::string_view key) const { return find(HashedKey(key)); }
+  Symbol* find(const HashedKey& key) const;
   // Takes the symbol under key out of the scope without destroying it; null
   // when absent.
   Symbol* remove(std::string_view key);
@@ -204,7 +217,7 @@ class SymbolLevel : public PoolObject {
   // The same symbols by exact key (views of symbols_' keys): lookups, which
   // every identifier of a shader makes in each scope it passes, take a hash
   // rather than a walk of string compares; symbols_ serves the prefix runs.
-  PoolHashMap<std::string_view, Symbol*> byKey_;
+  PoolHashMap<HashedKey, Symbol*, HashedKeyHash> byKey_;
 };
 
 class SymbolTable {
