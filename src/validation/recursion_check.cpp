@@ -44,6 +44,13 @@ class CallGraphBuilder : public TreeVisitor {
     return true;
   }
 
+  // The traversal never enters a for loop's initialiser, where a call may
+  // close a cycle as well as anywhere else.
+  bool visitLoop(VisitPhase, LoopNode* node) override {
+    if (TreeNode* init = node->getInit()) init->traverse(this);
+    return true;
+  }
+
   // Resolves every call to the index of the definition it reaches.
   std::vector<Definition>& resolve() {
     for (Definition& definition : definitions_) {
