@@ -6,9 +6,9 @@
  * compile leaves its results in the compiler until the next compile: the info
  * log, the desktop GLSL object code, and the active attributes and uniforms.
  *
- * Threading: a handle is used by one thread at a time, and constructions and
- * compiles are serialised across the whole process. ShInitialize and
- * ShFinalize run while no other call runs.
+ * Threading: constructions, compiles and every getter may run at the same
+ * time on different threads with different handles; a handle is used by one
+ * thread at a time. ShInitialize and ShFinalize run while no other call runs.
  */
 #ifndef ESSLC_H
 #define ESSLC_H
