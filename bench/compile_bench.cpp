@@ -99,10 +99,18 @@ void compileRepeatedly(benchmark::State& state, int kind, const std::string& sou
   if (failures > 0) state.SetLabel("compile failed");
 }
 
-// A host making its compilers with a resource record seen before.
-void BM_ConstructCompiler(benchmark::State& state, int kind) {
+// Constructs and destroys compilers; with freshRecords every construction has
+// a record not seen lately, cycling through more values than any cache of
+// them would keep, so the built-ins are parsed each time.
+void constructCompilers(benchmark::State& state, int kind, bool freshRecords) {
+  constexpr int kRecords = 256;
   BuiltInResources resources = defaultResources();
+  int next = 0;
   for (auto _ : state) {
+    if (freshRecords) {
+      resources.maxVertexAttribs = 1000 + next;
+      next = (next + 1) % kRecords;
+    }
     CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
     if (!compiler) {
       state.SkipWithError("ShConstructCompiler failed");
@@ -113,24 +121,11 @@ void BM_ConstructCompiler(benchmark::State& state, int kind) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// A host making its compilers with a resource record seen before.
+void BM_ConstructCompiler(benchmark::State& state, int kind) { constructCompilers(state, kind, false); }
+
 // Every construction with a record not seen lately: the built-ins are parsed.
-// The records cycle through more values than any cache of them would keep.
-void BM_ConstructCompilerNewResources(benchmark::State& state, int kind) {
-  constexpr int kRecords = 256;
-  BuiltInResources resources = defaultResources();
-  int next = 0;
-  for (auto _ : state) {
-    resources.maxVertexAttribs = 1000 + next;
-    next = (next + 1) % kRecords;
-    CompilerHandle compiler = ShConstructCompiler(kind, SPEC_GLES2, &resources);
-    if (!compiler) {
-      state.SkipWithError("ShConstructCompiler failed");
-      return;
-    }
-    ShDestruct(compiler);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
+void BM_ConstructCompilerNewResources(benchmark::State& state, int kind) { constructCompilers(state, kind, true); }
 
 void BM_CompileExample(benchmark::State& state, const ExampleShader& example) {
   compileRepeatedly(state, example.kind, example.source);

@@ -44,6 +44,14 @@ void appendNumberOrNull(std::string& out, bool present, int value) {
   out += present ? std::to_string(value) : "null";
 }
 
+void appendStringOrNull(std::string& out, bool present, const std::string& text) {
+  if (present) {
+    appendJsonString(out, text);
+  } else {
+    out += "null";
+  }
+}
+
 void appendDiagnostics(std::string& out, const std::vector<Diagnostic>& diagnostics) {
   out += '[';
   for (std::size_t i = 0; i < diagnostics.size(); ++i) {
@@ -56,11 +64,7 @@ void appendDiagnostics(std::string& out, const std::vector<Diagnostic>& diagnost
     out += ", \"line\": ";
     appendNumberOrNull(out, diagnostic.hasLine, diagnostic.line);
     out += ", \"token\": ";
-    if (diagnostic.hasToken) {
-      appendJsonString(out, diagnostic.token);
-    } else {
-      out += "null";
-    }
+    appendStringOrNull(out, diagnostic.hasToken, diagnostic.token);
     out += ", \"message\": ";
     appendJsonString(out, diagnostic.message);
     out += '}';
@@ -112,11 +116,7 @@ void appendResultsJson(std::string& out, const CompileResults& results) {
   out += ", \"diagnostics\": ";
   appendDiagnostics(out, results.diagnostics);
   out += ", \"objectCode\": ";
-  if (results.hasObjectCode) {
-    appendJsonString(out, results.objectCode);
-  } else {
-    out += "null";
-  }
+  appendStringOrNull(out, results.hasObjectCode, results.objectCode);
   out += ", \"attributes\": ";
   appendVariables(out, results.attributes);
   out += ", \"uniforms\": ";
