@@ -4,6 +4,7 @@
 // with the diagnostic that the limit it runs into reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -430,10 +431,18 @@ TEST_P(Bounds, EndsInAVerdictWithinBounds) {
     bool primary = config.kind == GL_FRAGMENT_SHADER && config.spec == SPEC_WEBGL;
     bool walksEverything = config.kind == GL_VERTEX_SHADER && !config.limitations;
     if (kSanitized && !(primary || (walksEverything && attack.everyConfig))) continue;
-    Outcome outcome = Compile(config.kind, config.spec, strings,
-                              config.limitations ? kAllOptions : kAllOptions & ~OPT_VALIDATE_LOOP_INDEXING);
+    int options = config.limitations ? kAllOptions : kAllOptions & ~OPT_VALIDATE_LOOP_INDEXING;
+    Outcome outcome = Compile(config.kind, config.spec, strings, options);
+    // A compile does the same work every time; on a busy machine its
+    // processor time still varies with what shares the caches, so a compile
+    // over the bound is tried twice more and the least time counts.
+    double leastCpuSeconds = outcome.cpuSeconds;
+    for (int retry = 0; kOptimised && !kSanitized && retry < 2 && leastCpuSeconds >= kMaxCpuSeconds; ++retry) {
+      leastCpuSeconds = std::min(leastCpuSeconds, Compile(config.kind, config.spec, strings, options).cpuSeconds);
+    }
     std::string evidence = std::string(attack.name) + ", " + ConfigName(config) + ": result " +
-                           std::to_string(outcome.result) + ", " + std::to_string(outcome.seconds) + " s, " +
+                           std::to_string(outcome.result) + ", " + std::to_string(leastCpuSeconds) +
+                           " s of processor time (" + std::to_string(outcome.seconds) + " s elapsed), " +
                            std::to_string(outcome.memoryGrowthKiB) + " KiB more peak memory, log " +
                            std::to_string(outcome.log.size()) + " bytes, object code " +
                            std::to_string(outcome.objectCodeBytes) + " bytes; log starts:\n" + Head(outcome.log);
@@ -442,6 +451,7 @@ TEST_P(Bounds, EndsInAVerdictWithinBounds) {
       // Sanitizers slow every step and hold freed memory back in quarantine.
       EXPECT_LT(outcome.seconds, kMaxSeconds) << evidence;
       EXPECT_LT(outcome.memoryGrowthKiB, kMaxMemoryGrowthKiB) << evidence;
+      if (kOptimised) EXPECT_LT(leastCpuSeconds, kMaxCpuSeconds) << evidence;
     }
     EXPECT_LT(outcome.log.size(), kMaxResultBytes) << evidence;
     EXPECT_LT(outcome.objectCodeBytes, kMaxResultBytes) << evidence;

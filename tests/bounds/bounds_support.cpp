@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,12 @@ bool ResetPeak() {
   return std::fclose(file) == 0 && ok;
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct Compilers {
   std::map<std::pair<int, int>, CompilerHandle> handles;
   ~Compilers() {
@@ -124,7 +131,9 @@ Outcome Compile(int kind, ShaderSpec spec, const std::vector<std::string>& strin
     bool peakReset = ResetPeak();
     long before = StatusKiB(peakReset ? "VmRSS" : "VmHWM");
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ThreadCpuSeconds();
     outcome.result = ShCompile(handle, pointers.data(), static_cast<int>(pointers.size()), options);
+    outcome.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.memoryGrowthKiB = StatusKiB("VmHWM") - before;
     int length = 0;

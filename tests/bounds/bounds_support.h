@@ -19,9 +19,19 @@ namespace esslc_bounds {
 constexpr std::size_t kAttackSize = 64 * 1024;
 // The worker's stack: compiles must not recurse deeper than this allows.
 constexpr std::size_t kWorkerStack = 1 << 20;
-// Generous sanity bounds; an attack past them hangs or balloons, it is not slow.
+// What one compile of an attack may cost: processor time of the compiling
+// thread (other work on a shared machine does not count against it) and
+// growth of the peak resident memory.
+constexpr double kMaxCpuSeconds = 0.1;
+constexpr long kMaxMemoryGrowthKiB = 64 * 1024;
+// A compile past this much wall-clock time hangs, whatever the machine's load.
 constexpr double kMaxSeconds = 2.0;
-constexpr long kMaxMemoryGrowthKiB = 256 * 1024;
+// Processor time is only meaningful for an optimised build.
+#ifdef NDEBUG
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
 // The info log and the object code of a 64 KiB input stay below this.
 constexpr std::size_t kMaxResultBytes = 64u << 20;
 
@@ -61,6 +71,7 @@ class SmallStackWorker {
 struct Outcome {
   int result = 0;
   double seconds = 0;
+  double cpuSeconds = 0;  // of the compiling thread
   long memoryGrowthKiB = 0;
   std::string log;
   std::size_t objectCodeBytes = 0;
