@@ -52,6 +52,10 @@ struct PreprocessorState {
   std::size_t recordedArgumentBytes;
   int macroCallNesting;
 
+  // The value of the token NextPreprocessedToken handed over last; its text
+  // stays readable until the next hand-over.
+  PreTokenValue handedOver;
+
   KeywordAtoms atoms;
   MemPool* macroPool;
   MacroScope* macros;
