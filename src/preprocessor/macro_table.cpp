@@ -50,10 +50,21 @@ MacroEntry* AddMacroSymbol(MacroScope* scope, int atom) {
     entry->line = cpp->services->lineNumber();
   }
   scope->symbols->emplace(key, entry);
+  if (cpp) {
+    std::vector<bool>& names = cpp->macroNames;
+    if (static_cast<std::size_t>(atom) >= names.size()) names.resize(static_cast<std::size_t>(atom) + 1);
+    names[static_cast<std::size_t>(atom)] = true;
+  }
   return entry;
 }
 
 MacroEntry* LookUpMacro(MacroScope* scope, int atom) {
+  if (cpp) {
+    const std::vector<bool>& names = cpp->macroNames;
+    if (atom < 0 || static_cast<std::size_t>(atom) >= names.size() || !names[static_cast<std::size_t>(atom)]) {
+      return nullptr;
+    }
+  }
   auto key = KeyOf(atom);
   for (; scope; scope = scope->parent) {
     auto found = scope->symbols->find(key);

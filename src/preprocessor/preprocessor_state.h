@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/thread_local.h"
 #include "preprocessor/input_source.h"
@@ -59,6 +60,9 @@ struct PreprocessorState {
   KeywordAtoms atoms;
   MemPool* macroPool;
   MacroScope* macros;
+  // By atom: whether any scope has a record for the name, so that the many
+  // names no macro uses are passed over without a search.
+  std::vector<bool> macroNames;
 };
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
