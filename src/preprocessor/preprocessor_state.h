@@ -14,6 +14,7 @@ namespace esslc {
 
 struct MemPool;
 struct MacroScope;
+struct MacroEntry;
 
 // Conditional groups tracked for "#else after a #else"; index 0 belongs to
 // no group.
@@ -60,9 +61,10 @@ struct PreprocessorState {
   KeywordAtoms atoms;
   MemPool* macroPool;
   MacroScope* macros;
-  // By atom: whether any scope has a record for the name, so that the many
-  // names no macro uses are passed over without a search.
-  std::vector<bool> macroNames;
+  // The records of the macros scope by name atom (null where it has none):
+  // a name is looked up by an index, and the many names no macro uses cost
+  // no search at all.
+  std::vector<MacroEntry*> macroByAtom;
 };
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
