@@ -113,6 +113,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
+  if (rider_) rider_->visitAggregate(phase, node);
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   const Operator op = node->getOp();

@@ -21,6 +21,9 @@ class TranslationSurvey : public TreeVisitor {
 
   // Walks root, for-loop initialisers included.
   void survey(TreeNode* root);
+  // Another pass that needs only the pre-visits of aggregates (the call
+  // graph of the recursion check) may ride along: survey hands each to it too.
+  void setAggregateRider(TreeVisitor* rider) { rider_ = rider; }
 
   // Whether the fields of a structure with these fields are bound by the host.
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
@@ -133,6 +136,7 @@ class TranslationSurvey : public TreeVisitor {
   PoolHashMap<std::string_view, PoolString, NameHash> suffixedNames_;
   NameSet changedNames_;
   VersionDetector detector_;
+  TreeVisitor* rider_ = nullptr;
   bool namesChosen_ = false;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
