@@ -38,6 +38,7 @@ class AggregateNode;
 class SelectionNode;
 class LoopNode;
 class BranchNode;
+class EqualityMemo;
 
 // The pragma name-to-value table the front end keeps, and the copy of it a
 // function definition keeps in the pool.
@@ -116,7 +117,8 @@ class ConstantNode : public TypedNode {
 
   // Folds op with right as second operand (null for a unary op) into a new
   // constant; null when the operation does not fold (tree/constant_folding.cpp).
-  ConstantNode* foldOperation(Operator op, ConstantNode* right, InfoSink& infoSink);
+  // Equality verdicts of large constants are kept in memo when one is given.
+  ConstantNode* foldOperation(Operator op, ConstantNode* right, InfoSink& infoSink, EqualityMemo* memo = nullptr);
 
  private:
   ConstantUnion* values_;

@@ -70,7 +70,7 @@ TypedNode* TreeBuilder::AddBinaryMath(Operator op, TypedNode* left, TypedNode* r
   ConstantNode* leftConstant = left->asConstant();
   ConstantNode* rightConstant = right->asConstant();
   if (leftConstant && rightConstant) {
-    if (ConstantNode* folded = leftConstant->foldOperation(node->getOp(), rightConstant, infoSink_)) return folded;
+    if (ConstantNode* folded = leftConstant->foldOperation(node->getOp(), rightConstant, infoSink_, &equalities_)) return folded;
   }
   return node;
 }

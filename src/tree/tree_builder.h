@@ -18,6 +18,7 @@
 
 #include "runtime/info_sink.h"
 #include "tree/constant_union.h"
+#include "tree/equality_memo.h"
 #include "tree/intermediate.h"
 #include "tree/operator.h"
 #include "tree/swizzle_fields.h"
@@ -98,6 +99,7 @@ class TreeBuilder {
   void internalError(const char* text, SourceLocation line);
 
   InfoSink& infoSink_;
+  EqualityMemo equalities_;
 };
 
 // objectSize(type) fresh, unset cells in the current pool.

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "comma_locale.h"
+#include "platform/number_chars.h"
 
 namespace esslc {
 namespace {
@@ -58,6 +59,24 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
     std::memcpy(&value, &bits, sizeof value);
     const std::string text = floatText(value);
     EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+  }
+}
+
+// Whole numbers take a path of their own below 2^63; every magnitude, both
+// signs and the values around that border match the fixed form.
+TEST(FloatText, WholeNumbersMatchTheFixedForm) {
+  for (uint32_t bits = 0x3f800000u; bits < 0x7f800000u; bits += 65537u) {
+    for (uint32_t sign : {0u, 0x80000000u}) {
+      const uint32_t signedBits = bits | sign;
+      float value = 0.0f;
+      std::memcpy(&value, &signedBits, sizeof value);
+      value = std::trunc(value);
+      EXPECT_EQ(floatText(value), doubleChars(value, FloatForm::Fixed, 1)) << static_cast<double>(value);
+    }
+  }
+  for (float border : {8.99999949e18f, 9.0e18f, 9.22337204e18f, 1.0e19f, 16777216.0f, 16777218.0f}) {
+    EXPECT_EQ(floatText(border), doubleChars(border, FloatForm::Fixed, 1));
+    EXPECT_EQ(floatText(-border), doubleChars(-border, FloatForm::Fixed, 1));
   }
 }
 
