@@ -133,7 +133,7 @@ class Lexer {
   const char* lastText_ = "";
   std::size_t lastLength_ = 0;
   std::string scannedText_;
-  std::vector<AtomWord> words_;  // by atom
+  std::vector<AtomWord> words_;  // by atom, from the first name's atom on
 };
 
 // The parser's hook: the next token from the running lexer.
