@@ -70,7 +70,7 @@ struct PreprocessorState {
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
 // TearDownPreprocessor.
-extern ESSLC_THREAD_LOCAL PreprocessorState* cpp;
+extern ESSLC_THREAD_LOCAL_PLAIN PreprocessorState* cpp;
 
 // Reports go to the registered services; before StartStrings they are lost.
 void ReportError(const char* text);
