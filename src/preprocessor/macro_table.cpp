@@ -28,8 +28,9 @@ void RemoveScope(void* argument) {
 MacroTree::key_type KeyOf(int atom) { return {ReversedAtom(&atable, atom), atom}; }
 
 // Records of names in the parse's own scope, which has no parent, are also
-// indexed by atom (names come after the fixed token codes). Records are never
-// removed before the scope goes, so the index always agrees with the tree.
+// indexed by atom (names come after the fixed token codes; MayExpandMacro
+// reads the index too). Records are never removed before the scope goes, so
+// the index always agrees with the tree.
 bool IsIndexed(const MacroScope* scope, int atom) {
   return atom > kLastTokenCode && cpp && scope == cpp->macros && !scope->parent;
 }
