@@ -75,18 +75,21 @@ static void glsl_error(ParseContext& context, const char* reason) {
 
 %%
 
-primary_expression
+// The leaves and calls are alternatives of postfix_expression itself rather
+// than of nonterminals of their own, and the conditional operator is an
+// alternative of assignment_expression (and of constant_expression): each
+// chain step that only passes a value up costs the parser a reduction, and
+// every operand would otherwise take them.
+postfix_expression
     : IDENTIFIER { variableUse(context, $$, $1.line, $1.token); }
     | INTCONSTANT { intConstant(context, $$, $1.line, $1.token.intValue); }
     | FLOATCONSTANT { floatConstant(context, $$, $1.line, $1.token.floatValue); }
     | BOOLCONSTANT { boolConstant(context, $$, $1.line, $1.token.boolValue); }
     | LEFT_PAREN expression RIGHT_PAREN { $$.node = $2.node; $$.depth = $2.depth; }
-    ;
-
-postfix_expression
-    : primary_expression
     | postfix_expression LEFT_BRACKET integer_expression RIGHT_BRACKET { indexing(context, $$, $2.line, $1, $3); }
-    | function_call
+    | function_call_generic { if (!functionCall(context, $$, $1.line, $1)) YYABORT; }
+    | postfix_expression DOT function_call_generic
+        { methodCall(context, $3.line); $$.line = $3.line; if (!functionCall(context, $$, $3.line, $3)) YYABORT; }
     | postfix_expression DOT FIELD_SELECTION { fieldSelection(context, $$, $2.line, $1, $3.line, $3.token); }
     | postfix_expression INC_OP { incrementOrDecrement(context, $$, EOpPostIncrement, "++", $2.line, $1); }
     | postfix_expression DEC_OP { incrementOrDecrement(context, $$, EOpPostDecrement, "--", $2.line, $1); }
@@ -94,15 +97,6 @@ postfix_expression
 
 integer_expression
     : expression { integerExpression(context, $1); }
-    ;
-
-function_call
-    : function_call_or_method { if (!functionCall(context, $$, $1.line, $1)) YYABORT; }
-    ;
-
-function_call_or_method
-    : function_call_generic
-    | postfix_expression DOT function_call_generic { $$ = methodCall(context, $3.line, $3); $$.line = $3.line; }
     ;
 
 function_call_generic
@@ -164,13 +158,9 @@ binary_expression
     | binary_expression OR_OP binary_expression { binaryOperation(context, $$, EOpLogicalOr, "||", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
-conditional_expression
+assignment_expression
     : binary_expression
     | binary_expression QUESTION expression COLON assignment_expression { conditional(context, $$, $2.line, $1, $3, $5); }
-    ;
-
-assignment_expression
-    : conditional_expression
     | unary_expression assignment_operator assignment_expression { assignment(context, $$, $2.op, $2.line, $1, $3); }
     ;
 
@@ -188,7 +178,9 @@ expression
     ;
 
 constant_expression
-    : conditional_expression { constantExpression(context, $1); }
+    : binary_expression { constantExpression(context, $1); }
+    | binary_expression QUESTION expression COLON assignment_expression
+        { conditional(context, $$, $2.line, $1, $3, $5); constantExpression(context, $$); }
     ;
 
 declaration

@@ -145,10 +145,9 @@ void nextCallArgument(ParseContext& context, SemanticValue& result, const Semant
   result.depth = std::max(list.depth, argument.depth);
 }
 
-SemanticValue methodCall(ParseContext& context, SourceLocation line, const SemanticValue& call) {
+void methodCall(ParseContext& context, SourceLocation line) {
   context.error(line, "methods are not supported", "", "");
   context.recover();
-  return call;
 }
 
 // Every call builds its signature (the name and the decorations of its

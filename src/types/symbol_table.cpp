@@ -111,11 +111,14 @@ bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
 }
 
 bool SymbolLevel::hasFunction(std::string_view name) const {
-  // Keys of the overloads are name + "(" + parameters: one contiguous run.
-  std::string prefix(name);
-  prefix += '(';
-  auto it = symbols_.lower_bound(std::string_view(prefix));
-  return it != symbols_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
+  // Keys of the overloads are name + "(" + parameters. A name's characters
+  // all sort after "(", so the first key at or after name that is not name
+  // itself starts the run of its overloads, if it has any.
+  auto it = symbols_.lower_bound(name);
+  if (it != symbols_.end() && std::string_view(it->first) == name) ++it;
+  if (it == symbols_.end()) return false;
+  std::string_view key(it->first);
+  return key.size() > name.size() && key[name.size()] == '(' && key.substr(0, name.size()) == name;
 }
 
 Symbol* SymbolLevel::find(const HashedKey& key) const {
