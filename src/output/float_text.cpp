@@ -9,29 +9,6 @@ namespace esslc {
 
 namespace {
 
-// Whole floats below this are exact in a uint64_t, so their digits come from
-// integer division; larger ones (up to 39 digits) take the general formatter.
-constexpr float kIntegerDigitsLimit = 9.0e18f;
-
-// "%.1f" of a whole value of magnitude below kIntegerDigitsLimit: its digits,
-// then ".0"; negative zero keeps its sign, as printf writes it.
-std::size_t wholeFloatChars(float value, char (&buffer)[kFloatTextCapacity]) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* first = end;
-  *--first = '0';
-  *--first = '.';
-  uint64_t magnitude = static_cast<uint64_t>(std::fabs(value));
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (std::signbit(value)) *--first = '-';
-  const std::size_t size = static_cast<std::size_t>(end - first);
-  std::memcpy(buffer, first, size);
-  return size;
-}
-
 std::size_t copyText(const std::string& text, char (&buffer)[kFloatTextCapacity]) {
   const std::size_t size = text.size() < kFloatTextCapacity ? text.size() : kFloatTextCapacity;
   std::memcpy(buffer, text.data(), size);
@@ -55,10 +32,7 @@ std::size_t floatChars(float value, char (&buffer)[kFloatTextCapacity]) {
   if (std::isnan(value)) return copyText("(0.0 / 0.0)", buffer);
   if (std::isinf(value)) return copyText(value > 0.0f ? "(1.0 / 0.0)" : "(-1.0 / 0.0)", buffer);
   float integral = 0.0f;
-  if (std::modf(value, &integral) == 0.0f) {
-    if (std::fabs(value) < kIntegerDigitsLimit) return wholeFloatChars(value, buffer);
-    return copyText(doubleChars(value, FloatForm::Fixed, 1), buffer);
-  }
+  if (std::modf(value, &integral) == 0.0f) return copyText(doubleChars(value, FloatForm::Fixed, 1), buffer);
   // Eight significant digits name most floats exactly; about one in a hundred
   // needs nine, without which the desktop compiler reads the neighbouring
   // float, and a hash such as fract(sin(x) * 43758.5453) turns that last bit

@@ -8,7 +8,7 @@ namespace esslc {
 
 namespace {
 
-constexpr const char* kDefaultPosition = "(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n";
+constexpr std::string_view kDefaultPosition = "(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n";
 
 bool keepsName(const Type& type) {
   return type.getQualifier() == EQualAttribute || type.getQualifier() == EQualUniform;
@@ -72,7 +72,8 @@ bool GlslWriter::needsSemicolon(TreeNode* node) {
   return node->asLoop() == nullptr;
 }
 
-void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after) {
+void GlslWriter::writeTriplet(VisitPhase phase, std::string_view before, std::string_view between,
+                              std::string_view after) {
   switch (phase) {
     case VisitPre: output_ << before; return;
     case VisitIn: output_ << between; return;
@@ -351,9 +352,9 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
   }
 }
 
-const char* GlslWriter::keepText(std::string text) {
+std::string_view GlslWriter::keepText(std::string text) {
   pieceTexts_.push_back(std::move(text));
-  return pieceTexts_.back().c_str();
+  return pieceTexts_.back();
 }
 
 // The first argument of sampler type that takes an element of a sampler

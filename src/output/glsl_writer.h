@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
@@ -68,7 +69,7 @@ class GlslWriter : public TreeVisitor {
     bool flag;
     int32_t index;
     TreeNode* node;
-    const char* text;
+    std::string_view text;
   };
 
   // False when the output passed maxBytes_ above its size at start.
@@ -82,10 +83,10 @@ class GlslWriter : public TreeVisitor {
   // were pushed, before anything pushed earlier.
   std::size_t beginPieces() const { return tasks_.size(); }
   void endPieces(std::size_t mark);
-  void pushText(const char* text) { tasks_.push_back(Task{Step::Text, false, 0, nullptr, text}); }
-  void pushNode(TreeNode* node) { tasks_.push_back(Task{Step::Visit, false, 0, node, nullptr}); }
+  void pushText(std::string_view text) { tasks_.push_back(Task{Step::Text, false, 0, nullptr, text}); }
+  void pushNode(TreeNode* node) { tasks_.push_back(Task{Step::Visit, false, 0, node, {}}); }
   void pushStep(Step step, TreeNode* node = nullptr, bool flag = false, int32_t index = 0) {
-    tasks_.push_back(Task{step, flag, index, node, nullptr});
+    tasks_.push_back(Task{step, flag, index, node, {}});
   }
   // A statement body: the node and its ";", or "{\n}\n" when there is none.
   void pushBlock(TreeNode* node);
@@ -102,9 +103,9 @@ class GlslWriter : public TreeVisitor {
   // each element, chosen by ?: on the index.
   BinaryNode* variableSamplerIndex(AggregateNode* call) const;
   void writeSamplerSelection(AggregateNode* call, BinaryNode* index);
-  const char* keepText(std::string text);
+  std::string_view keepText(std::string text);
 
-  void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
+  void writeTriplet(VisitPhase phase, std::string_view before, std::string_view between, std::string_view after);
   void writeVariableType(const Type& type);
   void writeQualifier(const Type& type);
   // typeText in the writer's dialect, appended to the output.

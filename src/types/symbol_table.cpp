@@ -71,10 +71,7 @@ Function::Function(std::string_view name, const Type& returnType, Operator built
 
 void Function::addParameter(const Parameter& parameter) {
   parameters_.push_back(parameter);
-  if (decoratedName_.size() >= kMaxFunctionKeyLength) return;
-  const PoolString& decoration = parameter.type->decoratedName();
-  std::size_t room = kMaxFunctionKeyLength - decoratedName_.size();
-  decoratedName_.append(decoration, 0, std::min(room, decoration.size()));
+  parameter.type->appendDecoratedName(decoratedName_, kMaxFunctionKeyLength);
 }
 
 void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }
