@@ -237,11 +237,13 @@ Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
   return word;
 }
 
-// One text per name and parse: the grammar only reads token texts.
+// One text per name and parse, which the grammar only reads; the symbol
+// table's key views it, since the atom table's texts move as it grows.
 PoolString* Lexer::textOf(AtomWord& word, const PreprocessedToken& handed) {
   if (!word.text) {
     word.text = new (newFromCurrentPool(sizeof(PoolString)))
         PoolString(handed.text, static_cast<std::size_t>(handed.length));
+    word.key = new (newFromCurrentPool(sizeof(HashedKey))) HashedKey(std::string_view(*word.text));
   }
   return word.text;
 }
@@ -264,7 +266,7 @@ int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
   }
   checkNameLength();
   value.text = textOf(word, handed);
-  value.symbol = context_.symbolTable.find(std::string_view(handed.text, static_cast<std::size_t>(handed.length)));
+  value.symbol = context_.symbolTable.find(*word.key);
   // A structure's name is a type only where no type has been seen yet in this
   // declaration: in "S a, S;" the second S is a new variable's name.
   if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&
