@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -136,6 +137,13 @@ class Function : public Symbol {
   // Appends the parameter and its type's decorated name (as far as the key
   // has room).
   void addParameter(const Parameter& parameter);
+  // Appends the parameter only: for the argument list of a call, whose key
+  // is built once, when the call is complete, by writeCallKey.
+  void addArgument(const Parameter& parameter) { parameters_.push_back(parameter); }
+  // Sets key to what decoratedName would be had every parameter been added
+  // by addParameter. A call's key is only looked up, never kept, so it is
+  // built in storage the caller reuses from call to call.
+  void writeCallKey(std::string& key) const;
   std::size_t getParameterCount() const { return parameters_.size(); }
   const Parameter& getParameter(std::size_t index) const { return parameters_[index]; }
 
