@@ -4,6 +4,7 @@
 #include "compiler/front_end.h"
 #include "compiler/pool_scope.h"
 #include "compiler/variable_collector.h"
+#include "output/translation_survey.h"
 #include "tree/tree_dumper.h"
 #include "types/builtin_declarations.h"
 #include "validation/limitations_validator.h"
@@ -108,9 +109,21 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
 // without it would mislead the host. The dump and the collection never
 // change the result.
 void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool& result) {
-  // The recursion check walks the whole tree; a shader that calls none of its
-  // own functions is spared the walk.
-  result = !userCalls || checkNoRecursion(root, infoSink_.info);
+  // The recursion check's call graph rides along with the translation's
+  // survey of the tree, which then comes first; without a translation it
+  // takes a walk of its own, and a shader that calls none of its own
+  // functions is spared the graph.
+  const bool translates = (options & OPT_OBJECT_CODE) != 0;
+  TranslationSurvey survey;
+  CallGraph calls;
+  if (translates) {
+    if (userCalls) survey.setAggregateRider(&calls);
+    survey.survey(root);
+    survey.setAggregateRider(nullptr);
+  } else if (userCalls) {
+    root->traverse(&calls);
+  }
+  result = !userCalls || checkNoRecursion(calls, infoSink_.info);
   if (!result) return;
   if (options & OPT_ENFORCE_PACKING_RESTRICTIONS) {
     result = checkPackingLimits(root, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);
@@ -121,8 +134,8 @@ void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool
     if (!result) return;
   }
   if (options & OPT_INTERMEDIATE_TREE) dumpTree(root, infoSink_.info);
-  if (options & OPT_OBJECT_CODE) {
-    result = translate(root, options);
+  if (translates) {
+    result = translate(root, options, survey);
     if (!result) return;
   }
   if (options & OPT_ATTRIBUTES_UNIFORMS) collectVariables(root);

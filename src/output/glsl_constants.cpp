@@ -6,7 +6,37 @@
 
 namespace esslc {
 
-void GlslWriter::writeFloat(float value) { output_ << floatText(value); }
+namespace {
+
+// Constants of fewer cells are written afresh: copying saves nothing there.
+constexpr int32_t kKeptConstantCells = 16;
+
+}  // namespace
+
+void GlslWriter::writeFloat(float value) { output_ << floatTexts_.text(value); }
+
+bool GlslWriter::copyEarlierConstant(const ConstantNode* node, std::size_t* keepFrom) {
+  *keepFrom = output_.size();
+  const Type& type = node->getType();
+  if (type.objectSize() < kKeptConstantCells) return false;
+  const ConstantKey key{node->getValues(), type.getStructure(), type.objectSize(),
+                        static_cast<uint8_t>(type.getBasicType()), static_cast<uint8_t>(type.getNominalSize()),
+                        type.isMatrix()};
+  auto found = constantTexts_.find(key);
+  if (found == constantTexts_.end()) return false;
+  output_.appendOwnText(found->second.position, found->second.size);
+  return true;
+}
+
+// The output only grows while the writer runs, so a span of it stays valid.
+void GlslWriter::keepConstantText(const ConstantNode* node, std::size_t start) {
+  const Type& type = node->getType();
+  if (type.objectSize() < kKeptConstantCells) return;
+  const ConstantKey key{node->getValues(), type.getStructure(), type.objectSize(),
+                        static_cast<uint8_t>(type.getBasicType()), static_cast<uint8_t>(type.getNominalSize()),
+                        type.isMatrix()};
+  constantTexts_.emplace(key, TextSpan{start, output_.size() - start});
+}
 
 const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const ConstantUnion* cells,
                                                     const ConstantUnion* end) {
@@ -33,7 +63,8 @@ const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const Cons
 }
 
 void GlslWriter::openStructureConstant(const Type& type) {
-  output_ << typeName(type) << "(";
+  writeTypeName(type);
+  output_ << "(";
   structureStack_.push_back(StructureCursor{type.getStructure(), 0});
 }
 
@@ -41,7 +72,10 @@ void GlslWriter::openStructureConstant(const Type& type) {
 // are not read.
 const ConstantUnion* GlslWriter::writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end) {
   int32_t count = type.objectSize();
-  if (count > 1) output_ << typeName(type) << "(";
+  if (count > 1) {
+    writeTypeName(type);
+    output_ << "(";
+  }
   for (int32_t i = 0; i < count && cells < end; ++i, ++cells) {
     if (i > 0) output_ << ", ";
     switch (cells->getType()) {

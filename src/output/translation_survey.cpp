@@ -12,6 +12,10 @@ namespace {
 
 bool isBoundQualifier(Qualifier qualifier) { return qualifier == EQualAttribute || qualifier == EQualUniform; }
 
+// Only the built-in names start with "gl_": most names are told apart by
+// their first character.
+bool isBuiltInName(const PoolString& name) { return name.size() > 3 && name[0] == 'g' && name.compare(0, 3, "gl_") == 0; }
+
 bool isCoreLookupName(const PoolString& name) {
   return name == "texture" || name == "textureProj" || name == "textureLod" || name == "textureProjLod";
 }
@@ -51,16 +55,19 @@ void TranslationSurvey::survey(TreeNode* root) {
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   detector_.visitSymbol(node);
   const Type& type = node->getType();
-  if (!node->getName().empty()) otherNames_.insert(std::string_view(node->getName().data(), node->getName().size()));
+  const std::string_view name = nameView(node->getName());
+  const uint8_t named = name.empty() ? 0 : kNamedAnything;
   if (type.getBasicType() == EBasicStruct) noteStructureNames(type);
-  if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
-  if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
+  if (isBuiltInName(node->getName())) {
+    if (type.getQualifier() == EQualFragColor && name == "gl_FragColor") usesFragColor_ = true;
+    if (name == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
+  }
   if (!isBoundQualifier(type.getQualifier())) {
-    ownNames_.insert(nameView(node->getName()));
-    if (isVarying(type.getQualifier())) varyingLines_.emplace(nameView(node->getName()), node->getLine());
+    noteName(name, named | kOwnName);
+    if (isVarying(type.getQualifier())) varyingLines_.emplace(name, node->getLine());
     return;
   }
-  keptNames_.insert(nameView(node->getName()));
+  noteName(name, named | kKeptName);
   noteKeptName(node->getName(), node->getLine());
   if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
@@ -95,7 +102,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
     if (!fields || !namedStructures_.insert(fields).second) continue;
     const PoolString& name = next->getTypeName();
     ++structureNameCounts_[std::string_view(name.data(), name.size())];
-    ownNames_.insert(nameView(name));
+    noteName(nameView(name), kOwnName);
     for (const TypeLine& field : *fields) {
       if (field.type && field.type->getBasicType() == EBasicStruct) pending.push_back(field.type);
     }
@@ -106,13 +113,14 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
+  if (rider_) rider_->visitAggregate(phase, node);
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
-  if (!text.empty()) otherNames_.insert(text.substr(0, text.find('(')));
   const Operator op = node->getOp();
   if (op == EOpFunctionDefinition || op == EOpPrototype || (op == EOpFunctionCall && node->isUserDefined())) {
-    ownNames_.insert(functionNameOf(text));
-    functionNames_.insert(functionNameOf(text));
+    noteName(functionNameOf(text), (text.empty() ? 0 : kNamedAnything) | kOwnName | kFunctionName);
+  } else if (!text.empty()) {
+    noteName(functionNameOf(text), kNamedAnything);
   }
   if (node->getType().getBasicType() == EBasicStruct) noteStructureNames(node->getType());
   return true;
@@ -122,42 +130,53 @@ bool TranslationSurvey::sharesName(const Type& structure) const {
   const PoolString& name = structure.getTypeName();
   std::string_view text(name.data(), name.size());
   auto found = structureNameCounts_.find(text);
-  return otherNames_.count(text) != 0 || (found != structureNameCounts_.end() && found->second > 1);
+  return hasUse(text, kNamedAnything) || (found != structureNameCounts_.end() && found->second > 1);
 }
 
 bool TranslationSurvey::isNameTaken(std::string_view name) const {
-  return otherNames_.count(name) != 0 || structureNameCounts_.count(name) != 0;
+  return hasUse(name, kNamedAnything) || structureNameCounts_.count(name) != 0;
 }
 
 bool TranslationSurvey::isTaken(std::string_view candidate) const {
-  if (keptNames_.count(candidate) || ownNames_.count(candidate) || changedNames_.count(candidate)) return true;
+  if (hasUse(candidate, kKeptName | kOwnName) || changedNames_.count(candidate)) return true;
   // desktopName gives a name of the shader one more suffix.
   const std::string_view suffix = kRenameSuffix;
   if (candidate.size() <= suffix.size() || candidate.substr(candidate.size() - suffix.size()) != suffix) return false;
   const std::string_view stem = candidate.substr(0, candidate.size() - suffix.size());
-  return ownNames_.count(stem) != 0 && takesRenameSuffix(stem, dialect_);
+  return hasUse(stem, kOwnName) && takesRenameSuffix(stem, dialect_);
 }
 
 void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   dialect_ = dialect;
+  namesChosen_ = true;
   ownNameChanges_.clear();
+  suffixedNames_.clear();
   changedNames_.clear();
   // A shader without such a meeting, nearly every one, keeps desktopName's
   // names; the names are taken in sorted order, so the choice is stable.
-  PoolVector<std::string_view> names(ownNames_.begin(), ownNames_.end());
+  PoolVector<std::string_view> names;
+  for (auto& [name, facts] : names_) {
+    facts.desktop = name;
+    if (facts.uses & kOwnName) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   for (std::string_view name : names) {
+    NameFacts& facts = names_.find(name)->second;
     std::string desktop = desktopName(name, dialect);
     const bool renamed = desktop.size() != name.size();
-    const bool meetsKeptName = renamed && keptNames_.count(desktop) != 0;
-    const bool hidesBuiltIns = !renamed && functionNames_.count(name) != 0 && isEsBuiltInFunctionName(name);
+    const bool meetsKeptName = renamed && hasUse(desktop, kKeptName);
+    const bool hidesBuiltIns = !renamed && (facts.uses & kFunctionName) && isEsBuiltInFunctionName(name);
     // A varying must keep the name the other shader kind gives it.
-    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) continue;
+    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) {
+      if (renamed) facts.desktop = nameView(suffixedNames_.emplace(name, PoolString(desktop.data(), desktop.size())).first->second);
+      continue;
+    }
     do {
       desktop += kRenameSuffix;
     } while (isTaken(desktop));
     auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
-    changedNames_.insert(nameView(added.first->second));
+    facts.desktop = nameView(added.first->second);
+    changedNames_.insert(facts.desktop);
   }
 }
 
@@ -167,9 +186,20 @@ std::string TranslationSurvey::ownName(std::string_view name) const {
   return desktopName(name, dialect_);
 }
 
+// The own names met by the survey, nearly every name written, have their
+// text ready; any other goes through ownName.
+void TranslationSurvey::writeOwnName(InfoText& out, std::string_view name) const {
+  auto found = names_.find(name);
+  if (namesChosen_ && found != names_.end() && (found->second.uses & kOwnName)) {
+    out << found->second.desktop;
+    return;
+  }
+  out << ownName(name);
+}
+
 std::string TranslationSurvey::coreOutputName(std::string_view fixedName) const {
   std::string name(fixedName);
-  if (keptNames_.count(fixedName) == 0) return name;
+  if (!hasUse(fixedName, kKeptName)) return name;
   do {
     name += kRenameSuffix;
   } while (isTaken(name));
@@ -212,11 +242,11 @@ void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
   }
   // The same whatever the dialect: the core ones rename more names.
   for (const auto& [name, line] : varyingLines_) {
-    if (keptNames_.count(name)) continue;
+    if (hasUse(name, kKeptName)) continue;
     const std::string compatibility = desktopName(name, GlslDialect::Compatibility);
     const std::string core = desktopName(name, GlslDialect::Core150);
-    if (!(compatibility.size() != name.size() && keptNames_.count(compatibility)) &&
-        !(core.size() != name.size() && keptNames_.count(core)))
+    if (!(compatibility.size() != name.size() && hasUse(compatibility, kKeptName)) &&
+        !(core.size() != name.size() && hasUse(core, kKeptName)))
       continue;
     std::string text = "'" + std::string(name) +
                        "' : the desktop name of this varying is that of an attribute or uniform; "

@@ -21,6 +21,9 @@ class TranslationSurvey : public TreeVisitor {
 
   // Walks root, for-loop initialisers included.
   void survey(TreeNode* root);
+  // Another pass that needs only the pre-visits of aggregates (the call
+  // graph of the recursion check) may ride along: survey hands each to it too.
+  void setAggregateRider(TreeVisitor* rider) { rider_ = rider; }
 
   // Whether the fields of a structure with these fields are bound by the host.
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
@@ -60,6 +63,8 @@ class TranslationSurvey : public TreeVisitor {
   // The desktop name of such an own name (not of a field: fields keep
   // desktopName, they live apart from every other name).
   std::string ownName(std::string_view name) const;
+  // Appends ownName(name) to out.
+  void writeOwnName(InfoText& out, std::string_view name) const;
   // The name of a fragment output a core translation declares
   // (kCoreFragColorName, kCoreFragDataName): that name, unless an attribute
   // or uniform of the shader has it; then it too gets kRenameSuffix until it
@@ -74,10 +79,38 @@ class TranslationSurvey : public TreeVisitor {
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
 
  private:
+  // What the shader uses a name for, one bit each.
+  enum NameUse : uint8_t {
+    kNamedAnything = 1,  // a variable, function or call (without its parameter part)
+    kOwnName = 2,        // a variable the host never binds, a function or a structure type
+    kKeptName = 4,       // an attribute or uniform
+    kFunctionName = 8,   // a function of the shader
+  };
+  struct NameFacts {
+    uint8_t uses = 0;
+    // After chooseOwnNames: how an own name is written.
+    std::string_view desktop;
+  };
+  // Short names hashed by FNV-1a: the survey and the writer look up every
+  // name they meet, and most are a few characters long.
+  struct NameHash {
+    std::size_t operator()(std::string_view text) const {
+      uint64_t hash = 14695981039346656037ull;
+      for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+  };
+  using NameSet = PoolHashSet<std::string_view, NameHash>;
+
   void bindStructure(const Type& type);
   void noteKeptName(const PoolString& name, SourceLocation line);
   void noteWrite(TreeNode* target);
   void noteStructureNames(const Type& type);
+  void noteName(std::string_view name, uint8_t uses) { names_[name].uses |= uses; }
+  bool hasUse(std::string_view name, uint8_t uses) const {
+    auto found = names_.find(name);
+    return found != names_.end() && (found->second.uses & uses) != 0;
+  }
   // Whether candidate is a name of the shader, as written in ES or by the
   // translation.
   bool isTaken(std::string_view candidate) const;
@@ -89,22 +122,22 @@ class TranslationSurvey : public TreeVisitor {
     SourceLocation line;
   };
   PoolVector<KeptName> keptReservedNames_;
-  PoolHashSet<std::string_view> warnedNames_;
-  // The structures met so far, how many of them have each name, and the
-  // names of variables and functions.
+  NameSet warnedNames_;
+  // The structures met so far and how many of them have each name.
   PoolSet<const TypeList*> namedStructures_;
-  PoolHashMap<std::string_view, int32_t> structureNameCounts_;
-  PoolHashSet<std::string_view> otherNames_;
-  // Names as the source writes them: attributes and uniforms; every other
-  // variable, function and structure type; varyings; functions of the shader.
-  PoolHashSet<std::string_view> keptNames_;
-  PoolHashSet<std::string_view> ownNames_;
+  PoolHashMap<std::string_view, int32_t, NameHash> structureNameCounts_;
+  // Every name met, with its uses.
+  PoolHashMap<std::string_view, NameFacts, NameHash> names_;
   PoolMap<std::string_view, SourceLocation> varyingLines_;
-  PoolHashSet<std::string_view> functionNames_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
-  PoolHashMap<std::string_view, PoolString> ownNameChanges_;
-  PoolHashSet<std::string_view> changedNames_;
+  PoolHashMap<std::string_view, PoolString, NameHash> ownNameChanges_;
+  // Own names that desktopName gives kRenameSuffix, as written (the nodes
+  // of a hashed map keep their place, so views of these stay valid).
+  PoolHashMap<std::string_view, PoolString, NameHash> suffixedNames_;
+  NameSet changedNames_;
   VersionDetector detector_;
+  TreeVisitor* rider_ = nullptr;
+  bool namesChosen_ = false;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
   bool hidesCoreLookups_ = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/host_allocator.h"
+#include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/preprocessor_tokens.h"
 
@@ -371,6 +372,12 @@ const char* GetAtomString(const AtomTable* table, int atom) {
 const char* AtomText(const AtomTable* table, int atom) {
   if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
   return table->strings + table->atomText[atom];
+}
+
+const char* FixedTokenText(int code) {
+  const AtomTable& fixed = FixedAtoms();
+  if (!fixed.strings || code < 0 || code > kLastTokenCode) return nullptr;
+  return AtomText(&fixed, code);
 }
 
 int ReversedAtom(const AtomTable* table, int atom) {

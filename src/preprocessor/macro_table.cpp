@@ -26,6 +26,11 @@ void RemoveScope(void* argument) {
 
 MacroTree::key_type KeyOf(int atom) { return {ReversedAtom(&atable, atom), atom}; }
 
+// The parse's own scope, which has no parent: its records are also indexed
+// by atom. Records are never removed before the scope goes, so the index
+// always agrees with the tree.
+bool IndexesScope(const MacroScope* scope) { return cpp && scope == cpp->macros && !scope->parent; }
+
 }  // namespace
 
 MacroScope* NewScope(MemPool* pool) {
@@ -50,10 +55,20 @@ MacroEntry* AddMacroSymbol(MacroScope* scope, int atom) {
     entry->line = cpp->services->lineNumber();
   }
   scope->symbols->emplace(key, entry);
+  if (IndexesScope(scope)) {
+    std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+    if (static_cast<std::size_t>(atom) >= byAtom.size()) byAtom.resize(static_cast<std::size_t>(atom) + 1);
+    byAtom[static_cast<std::size_t>(atom)] = entry;
+  }
   return entry;
 }
 
 MacroEntry* LookUpMacro(MacroScope* scope, int atom) {
+  if (IndexesScope(scope)) {
+    const std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+    if (atom < 0 || static_cast<std::size_t>(atom) >= byAtom.size()) return nullptr;
+    return byAtom[static_cast<std::size_t>(atom)];
+  }
   auto key = KeyOf(atom);
   for (; scope; scope = scope->parent) {
     auto found = scope->symbols->find(key);

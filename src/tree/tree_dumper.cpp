@@ -121,6 +121,8 @@ void TreeDumper::visitConstantUnion(ConstantNode* node) {
   const ConstantUnion* cells = node->getValues();
   if (cells == nullptr) return;
   int32_t count = node->getType().objectSize();
+  if (copyEarlierConstant(node, count)) return;
+  const std::size_t start = info_.size();
   for (int32_t i = 0; i < count && !stopped(); ++i) {
     lineStart(node);
     const ConstantUnion& cell = cells[i];
@@ -139,6 +141,31 @@ void TreeDumper::visitConstantUnion(ConstantNode* node) {
         break;
     }
   }
+  keepConstantLines(node, count, start);
+}
+
+namespace {
+
+// Constants of fewer cells are dumped afresh: copying saves nothing there.
+constexpr int32_t kKeptConstantCells = 16;
+
+}  // namespace
+
+// A copy is the same text only when the dump would not have stopped inside
+// it: the limit is checked before each cell.
+bool TreeDumper::copyEarlierConstant(const ConstantNode* node, int32_t count) {
+  if (count < kKeptConstantCells || constantLines_.empty()) return false;
+  auto found = constantLines_.find(ConstantKey{node->getValues(), node->getLine(), count, depth});
+  if (found == constantLines_.end()) return false;
+  if (info_.size() - startSize_ + found->second.size > kMaxDumpSize) return false;
+  info_.appendOwnText(found->second.position, found->second.size);
+  return true;
+}
+
+void TreeDumper::keepConstantLines(const ConstantNode* node, int32_t count, std::size_t start) {
+  if (count < kKeptConstantCells || cutShort_) return;
+  constantLines_.emplace(ConstantKey{node->getValues(), node->getLine(), count, depth},
+                         TextSpan{start, info_.size() - start});
 }
 
 bool TreeDumper::visitBinary(VisitPhase phase, BinaryNode* node) {

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "case_table.h"
 #include "preprocessor/preprocessor.h"
@@ -91,6 +92,36 @@ TEST(Scanner, HonoursLengthsWhenGiven) {
   }
   TearDownPreprocessor();
   EXPECT_EQ(text, "abcdef|");
+}
+
+// The token hand-over gives what fillBuffer copies, with the scanner's kind,
+// atom and value; a replayed macro body hands its tokens over the same way.
+TEST(Scanner, HandsOverKindAtomTextAndValue) {
+  const char* strings[] = {"#define M(x) x 2.5\nname += M(name) 0x1F \"s\""};
+  RecordingServices services;
+  ASSERT_TRUE(SetUpPreprocessor());
+  StartStrings(1, strings, nullptr, &services);
+  std::vector<PreprocessedToken> tokens;
+  std::vector<std::string> texts;
+  for (PreprocessedToken token; NextPreprocessedToken(&token);) {
+    tokens.push_back(token);
+    texts.emplace_back(token.text, token.length);
+  }
+  EXPECT_FALSE(NextPreprocessedToken(&tokens.emplace_back()));
+  tokens.pop_back();
+  EXPECT_EQ(texts, (std::vector<std::string>{"name", "+=", "name", "2.5", "0x1F", "<string-const>"}));
+  ASSERT_EQ(tokens.size(), 6u);
+  std::vector<int> codes;
+  for (const PreprocessedToken& token : tokens) codes.push_back(token.code);
+  EXPECT_EQ(codes, (std::vector<int>{TOKEN_IDENT, TOKEN_ADD_ASSIGN, TOKEN_IDENT, TOKEN_FLOAT_CONST, TOKEN_INT_CONST,
+                                     TOKEN_STRING_CONST}));
+  EXPECT_EQ(tokens[0].atom, tokens[2].atom);
+  EXPECT_LT(tokens[0].atom, AtomCount());
+  EXPECT_EQ(tokens[3].floatValue, 2.5f);
+  EXPECT_STREQ(FixedTokenText(TOKEN_ADD_ASSIGN), "+=");
+  EXPECT_STREQ(FixedTokenText(';'), ";");
+  TearDownPreprocessor();
+  EXPECT_TRUE(services.messages.empty());
 }
 
 TEST(Scanner, ATokenThatDoesNotFitTheRoomEndsTheInput) {
