@@ -74,11 +74,6 @@ void variableUse(ParseContext& context, SemanticValue& result, SourceLocation li
       qualifier == EQualFragData) {
     context.usedInterfaceVariables.insert(variable);
   }
-  // A structure's decoration (the key of a call that passes it) names every
-  // field. Made on the variable, it is shared by the copies of the type that
-  // every use and every call argument take, instead of being made again for
-  // each call. (An array's size may still grow, so its decoration waits.)
-  if (type.getBasicType() == EBasicStruct && !type.isArray()) type.decoratedName();
   result.node = context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), type, line);
 }
 

@@ -185,7 +185,7 @@ class ParseContext : public PreprocessorServices {
   std::size_t callSignatureBytes = 0;
   // The key of the call being resolved, kept from call to call so that its
   // storage is reused.
-  std::string callKey;
+  PoolString callKey;
   bool parseStopped = false;
   // Some call of the shader reaches a function the shader defines or
   // declares: without one there is no recursion to look for.

@@ -69,32 +69,15 @@ Function::Function(std::string_view name, const Type& returnType, Operator built
   decoratedName_ += '(';
 }
 
-namespace {
-
-// Appends a parameter's decoration to a function key, as far as the key has
-// room.
-template <class Key>
-void appendToKey(Key& key, const Type& parameterType) {
-  if (key.size() >= kMaxFunctionKeyLength) return;
-  const PoolString& decoration = parameterType.decoratedName();
-  std::size_t length = std::min(kMaxFunctionKeyLength - key.size(), decoration.size());
-  // Grown to size at once: the pool keeps every buffer a string outgrows, so
-  // doubling towards a long key would keep about twice the key again.
-  if (key.capacity() < key.size() + length) key.reserve(key.size() + length);
-  key.append(decoration.data(), length);
-}
-
-}  // namespace
-
 void Function::addParameter(const Parameter& parameter) {
   parameters_.push_back(parameter);
-  appendToKey(decoratedName_, *parameter.type);
+  parameter.type->appendDecoratedName(decoratedName_, kMaxFunctionKeyLength);
 }
 
-void Function::writeCallKey(std::string& key) const {
+void Function::writeCallKey(PoolString& key) const {
   key.assign(getName().data(), getName().size());
   key += '(';
-  for (const Parameter& parameter : parameters_) appendToKey(key, *parameter.type);
+  for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
 }
 
 void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }

@@ -143,7 +143,7 @@ class Function : public Symbol {
   // Sets key to what decoratedName would be had every parameter been added
   // by addParameter. A call's key is only looked up, never kept, so it is
   // built in storage the caller reuses from call to call.
-  void writeCallKey(std::string& key) const;
+  void writeCallKey(PoolString& key) const;
   std::size_t getParameterCount() const { return parameters_.size(); }
   const Parameter& getParameter(std::size_t index) const { return parameters_[index]; }
 
