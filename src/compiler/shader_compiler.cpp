@@ -109,24 +109,28 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
 // without it would mislead the host. The dump and the collection never
 // change the result.
 void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool& result) {
-  // The recursion check's call graph rides along with the translation's
-  // survey of the tree, which then comes first; without a translation it
-  // takes a walk of its own, and a shader that calls none of its own
-  // functions is spared the graph.
+  // The recursion check's call graph and the packing check's interface ride
+  // along with the translation's survey of the tree, which then comes first;
+  // without a translation each takes a walk of its own. A shader that calls
+  // none of its own functions is spared the graph.
   const bool translates = (options & OPT_OBJECT_CODE) != 0;
+  const bool packs = (options & OPT_ENFORCE_PACKING_RESTRICTIONS) != 0;
   TranslationSurvey survey;
   CallGraph calls;
+  InterfaceCollector interface;
   if (translates) {
-    if (userCalls) survey.setAggregateRider(&calls);
+    if (userCalls) survey.addRider(&calls, true);
+    if (packs) survey.addRider(&interface, false);
     survey.survey(root);
-    survey.setAggregateRider(nullptr);
-  } else if (userCalls) {
-    root->traverse(&calls);
+    survey.removeRiders();
+  } else {
+    if (userCalls) root->traverse(&calls);
+    if (packs) root->traverse(&interface);
   }
   result = !userCalls || checkNoRecursion(calls, infoSink_.info);
   if (!result) return;
-  if (options & OPT_ENFORCE_PACKING_RESTRICTIONS) {
-    result = checkPackingLimits(root, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);
+  if (packs) {
+    result = checkPackingLimits(interface, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);
     if (!result) return;
   }
   if (options & OPT_VALIDATE_LOOP_INDEXING) {

@@ -239,7 +239,7 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
       aggregate->setUserDefined();
       context.madeUserCall = true;
     }
-    aggregate->setName(function->decoratedName());
+    aggregate->setName(context.treeBuilder.keptName(function->decoratedName()));
     checkOutArguments(context, *function, aggregate, arguments);
     node = aggregate;
   }

@@ -52,8 +52,13 @@ void TranslationSurvey::survey(TreeNode* root) {
   if (root) root->traverse(this);
 }
 
+void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {
+  if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{rider, intoLoopInitialisers};
+}
+
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   detector_.visitSymbol(node);
+  forwardToRiders([&](TreeVisitor* rider) { rider->visitSymbol(node); });
   const Type& type = node->getType();
   const std::string_view name = nameView(node->getName());
   const uint8_t named = name.empty() ? 0 : kNamedAnything;
@@ -113,7 +118,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
-  if (rider_) rider_->visitAggregate(phase, node);
+  forwardToRiders([&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   const Operator op = node->getOp();
@@ -229,7 +234,11 @@ bool TranslationSurvey::visitUnary(VisitPhase, UnaryNode* node) {
 
 // The traversal never enters a for loop's initialiser; the writer prints it.
 bool TranslationSurvey::visitLoop(VisitPhase, LoopNode* node) {
-  if (TreeNode* init = node->getInit()) init->traverse(this);
+  if (TreeNode* init = node->getInit()) {
+    ++loopInitialiserDepth_;
+    init->traverse(this);
+    --loopInitialiserDepth_;
+  }
   return true;
 }
 

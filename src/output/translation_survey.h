@@ -21,9 +21,13 @@ class TranslationSurvey : public TreeVisitor {
 
   // Walks root, for-loop initialisers included.
   void survey(TreeNode* root);
-  // Another pass that needs only the pre-visits of aggregates (the call
-  // graph of the recursion check) may ride along: survey hands each to it too.
-  void setAggregateRider(TreeVisitor* rider) { rider_ = rider; }
+  // Other passes that need only the pre-visits of symbols and aggregates
+  // (the recursion check's call graph, the packing check's interface) may
+  // ride along: survey hands each such visit to them too, and the visits in
+  // for-loop initialisers to those that ask for them. Up to kMaxRiders.
+  static constexpr int kMaxRiders = 2;
+  void addRider(TreeVisitor* rider, bool intoLoopInitialisers);
+  void removeRiders() { riderCount_ = 0; }
 
   // Whether the fields of a structure with these fields are bound by the host.
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
@@ -136,7 +140,19 @@ class TranslationSurvey : public TreeVisitor {
   PoolHashMap<std::string_view, PoolString, NameHash> suffixedNames_;
   NameSet changedNames_;
   VersionDetector detector_;
-  TreeVisitor* rider_ = nullptr;
+  struct Rider {
+    TreeVisitor* visitor;
+    bool intoLoopInitialisers;
+  };
+  Rider riders_[kMaxRiders] = {};
+  int riderCount_ = 0;
+  int32_t loopInitialiserDepth_ = 0;
+  template <class Visit>
+  void forwardToRiders(Visit visit) {
+    for (int i = 0; i < riderCount_; ++i) {
+      if (loopInitialiserDepth_ == 0 || riders_[i].intoLoopInitialisers) visit(riders_[i].visitor);
+    }
+  }
   bool namesChosen_ = false;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
