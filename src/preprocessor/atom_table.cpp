@@ -62,11 +62,31 @@ int32_t ProbeStepOfText(const char* text) {
   return d;
 }
 
-int FirstIndex(int32_t h, int size) { return static_cast<int>((static_cast<uint32_t>(h) & 0x7FFFFFFFu) % size); }
+// value % size. A size of 2^k - 1 takes folds instead of a division, which
+// would be the slowest step of a lookup: 2^k is 1 modulo the size, so adding
+// the bits above the low k to the low k keeps the remainder.
+int Remainder(uint32_t value, int size, int bits) {
+  if (bits == 0) return static_cast<int>(value % static_cast<uint32_t>(size));
+  uint32_t mask = static_cast<uint32_t>(size);
+  while (value > mask) value = (value & mask) + (value >> bits);
+  return value == mask ? 0 : static_cast<int>(value);
+}
 
-int NextIndex(int index, int32_t d, int size) {
+int BitsOfSize(int size) {
+  uint32_t value = static_cast<uint32_t>(size);
+  if (size <= 0 || (value & (value + 1)) != 0) return 0;
+  int bits = 0;
+  for (; value; value >>= 1) ++bits;
+  return bits;
+}
+
+int FirstIndex(const AtomTable* table, int32_t h) {
+  return Remainder(static_cast<uint32_t>(h) & 0x7FFFFFFFu, table->hashSize, table->hashBits);
+}
+
+int NextIndex(const AtomTable* table, int index, int32_t d) {
   uint32_t sum = static_cast<uint32_t>(index) + static_cast<uint32_t>(d);
-  return static_cast<int>((sum & 0x7FFFFFFFu) % size);
+  return Remainder(sum & 0x7FFFFFFFu, table->hashSize, table->hashBits);
 }
 
 bool EntryTakes(const AtomTable* table, int index, const char* text) {
@@ -94,12 +114,12 @@ void ReportFailedLookup(const AtomTable* table, const char* text, const int* tri
 // position of the probe sequence holds another text.
 int LookUpText(const AtomTable* table, const char* text) {
   int tried[kExtraProbes + 1];
-  int index = FirstIndex(HashOfText(text), table->hashSize);
+  int index = FirstIndex(table, HashOfText(text));
   tried[0] = index;
   if (EntryTakes(table, index, text)) return index;
   int32_t d = ProbeStepOfText(text);
   for (int i = 1; i <= kExtraProbes; ++i) {
-    index = NextIndex(index, d, table->hashSize);
+    index = NextIndex(table, index, d);
     tried[i] = index;
     if (EntryTakes(table, index, text)) return index;
   }
@@ -116,9 +136,9 @@ int LookUpText(const AtomTable* table, const char* text) {
 int LookUpTextBeyondProbes(const AtomTable* table, const char* text) {
   constexpr int kIndependentProbes = 64;
   int size = table->hashSize;
-  int index = FirstIndex(HashOfText(text), size);
+  int index = FirstIndex(table, HashOfText(text));
   int32_t d = ProbeStepOfText(text);
-  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(index, d, size);
+  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(table, index, d);
   std::size_t independent = std::hash<std::string_view>{}(std::string_view(text));
   int step = size > 1 ? 1 + static_cast<int>(independent % static_cast<std::size_t>(size - 1)) : 1;
   for (int i = 0; i < kIndependentProbes; ++i) {
@@ -271,6 +291,7 @@ bool BuildAtoms(AtomTable* table, int hashSize) {
   table->stringsUsed = 1;
   std::memset(table->hash, 0, sizeof(AtomHashEntry) * size);
   table->hashSize = size;
+  table->hashBits = BitsOfSize(size);
   std::memset(table->atomText, 0, sizeof(int) * kInitialAtomCapacity);
   std::memset(table->atomReversed, 0, sizeof(int) * kInitialAtomCapacity);
   table->atomCapacity = kInitialAtomCapacity;

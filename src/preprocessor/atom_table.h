@@ -23,6 +23,7 @@ struct AtomTable {
   int stringsUsed;  // starts at 1: offset 0 names no text
   AtomHashEntry* hash;
   int hashSize;
+  int hashBits;  // k when hashSize is 2^k - 1 (as every default and grown size is), else 0
   int hashCount;
   int* atomText;      // atom -> text offset
   int* atomReversed;  // atom -> its bits reversed in a 20-bit field
