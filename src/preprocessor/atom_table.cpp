@@ -44,11 +44,7 @@ int32_t ShiftRightArithmetic(int32_t value, int count) {
 
 int32_t HashOfText(const char* text) {
   int32_t h = 0;
-  for (const char* p = text; *p; ++p) {
-    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
-    uint32_t mixed = b * 197u + static_cast<uint32_t>(h) * 13507u;
-    h = static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(h, 2)));
-  }
+  for (const char* p = text; *p; ++p) h = AtomHashStep(h, *p);
   return h;
 }
 
@@ -112,9 +108,9 @@ void ReportFailedLookup(const AtomTable* table, const char* text, const int* tri
 
 // The entry that holds text or is empty and may take it, or -1 when every
 // position of the probe sequence holds another text.
-int LookUpText(const AtomTable* table, const char* text) {
+int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
   int tried[kExtraProbes + 1];
-  int index = FirstIndex(table, HashOfText(text));
+  int index = FirstIndex(table, hash);
   tried[0] = index;
   if (EntryTakes(table, index, text)) return index;
   int32_t d = ProbeStepOfText(text);
@@ -133,10 +129,10 @@ int LookUpText(const AtomTable* table, const char* text) {
 // instead goes on probing: first with steps from an independent hash, so
 // colliding texts part ways, then one entry at a time, which always meets an
 // empty entry.
-int LookUpTextBeyondProbes(const AtomTable* table, const char* text) {
+int LookUpTextBeyondProbes(const AtomTable* table, const char* text, int32_t hash) {
   constexpr int kIndependentProbes = 64;
   int size = table->hashSize;
-  int index = FirstIndex(table, HashOfText(text));
+  int index = FirstIndex(table, hash);
   int32_t d = ProbeStepOfText(text);
   for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(table, index, d);
   std::size_t independent = std::hash<std::string_view>{}(std::string_view(text));
@@ -169,12 +165,12 @@ bool RebuildHash(AtomTable* table) {
   return true;
 }
 
-int FindEntry(AtomTable* table, const char* text) {
-  int index = LookUpText(table, text);
+int FindEntry(AtomTable* table, const char* text, int32_t hash) {
+  int index = LookUpText(table, text, hash);
   while (index < 0) {
-    if (IsSparse(table)) return LookUpTextBeyondProbes(table, text);
+    if (IsSparse(table)) return LookUpTextBeyondProbes(table, text, hash);
     if (!RebuildHash(table)) return -1;
-    index = LookUpText(table, text);
+    index = LookUpText(table, text, hash);
   }
   return index;
 }
@@ -226,8 +222,8 @@ bool GrowAtomArrays(AtomTable* table, int needed) {
 }
 
 // The entry for text, with the text copied in when the entry was empty.
-AtomHashEntry* EntryWithText(AtomTable* table, const char* text) {
-  int index = FindEntry(table, text);
+AtomHashEntry* EntryWithText(AtomTable* table, const char* text, int32_t hash) {
+  int index = FindEntry(table, text, hash);
   if (index < 0) return nullptr;
   AtomHashEntry* entry = &table->hash[index];
   if (entry->textOffset != 0) return entry;
@@ -352,8 +348,10 @@ void FreeAtoms(AtomTable* table) {
   *table = AtomTable{};
 }
 
-int InternString(AtomTable* table, const char* text) {
-  AtomHashEntry* entry = EntryWithText(table, text);
+int InternString(AtomTable* table, const char* text) { return InternHashedText(table, text, HashOfText(text)); }
+
+int InternHashedText(AtomTable* table, const char* text, int32_t hash) {
+  AtomHashEntry* entry = EntryWithText(table, text, hash);
   if (!entry) return 0;
   if (entry->atom != 0) return entry->atom;
   int atom = table->nextAtom;
@@ -367,7 +365,7 @@ int InternString(AtomTable* table, const char* text) {
 
 bool InternFixed(AtomTable* table, const char* text, int atom) {
   if (atom < 0) return false;
-  AtomHashEntry* entry = EntryWithText(table, text);
+  AtomHashEntry* entry = EntryWithText(table, text, HashOfText(text));
   if (!entry || !GrowAtomArrays(table, atom + 1)) return false;
   entry->atom = atom;
   table->atomText[atom] = entry->textOffset;
