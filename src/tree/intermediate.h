@@ -231,6 +231,8 @@ class AggregateNode : public OperatorNode {
   const PoolString& getName() const;
   // Takes a pool copy of name.
   void setName(std::string_view name);
+  // Keeps name, which must outlive the node and never change (see newPoolName).
+  void setName(const PoolString* name) { name_ = name; }
 
   bool isUserDefined() const { return userDefined_; }
   void setUserDefined(bool userDefined = true) { userDefined_ = userDefined; }

@@ -226,6 +226,14 @@ const PoolString* TreeBuilder::symbolName(int32_t id, std::string_view name) {
   return kept.name;
 }
 
+const PoolString* TreeBuilder::keptName(std::string_view name) {
+  // The text is compared too: the same place may since hold other text.
+  if (lastName_ && name.data() == lastNameSource_ && std::string_view(*lastName_) == name) return lastName_;
+  lastNameSource_ = name.data();
+  lastName_ = newPoolName(name);
+  return lastName_;
+}
+
 SymbolNode* TreeBuilder::AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line) {
   SymbolNode* node = new SymbolNode(id, symbolName(id, name), type);
   node->setLine(line);

@@ -53,6 +53,10 @@ class TreeBuilder {
 
   // The symbols of one id share one copy of their name.
   SymbolNode* AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line);
+  // A copy of name for a node to keep, shared with the last copy made of the
+  // same text at the same place: every call of a function names its key, which
+  // for structure arguments runs to kilobytes.
+  const PoolString* keptName(std::string_view name);
   // Takes values (objectSize(type) cells) without copying them.
   ConstantNode* AddConstant(ConstantUnion* values, const Type& type, SourceLocation line);
 
@@ -112,6 +116,9 @@ class TreeBuilder {
   };
   static constexpr int32_t kKeptNames = 512;
   KeptName* keptNames_ = nullptr;
+  // The text keptName copied last, and its copy.
+  const char* lastNameSource_ = nullptr;
+  const PoolString* lastName_ = nullptr;
 };
 
 // objectSize(type) fresh, unset cells in the current pool.

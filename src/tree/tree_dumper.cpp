@@ -45,6 +45,13 @@ const char* dumpText(Operator op, DumpShape shape) {
 // compile's memory and the time spent writing it.
 constexpr std::size_t kMaxDumpSize = std::size_t{16} << 20;
 
+// A dump that has grown this large is likely to run to the limit. The log
+// then takes the room for all of it at once: growing by doubling would step
+// from 16 to 32 MiB with both copies held at the step.
+constexpr std::size_t kLargeDumpSize = std::size_t{4} << 20;
+// Past the limit the dump still finishes the line it is writing.
+constexpr std::size_t kDumpOvershoot = std::size_t{1} << 20;
+
 const char* const kCutShortWarning = "tree dump cut short: the dump of this tree is too large";
 
 }  // namespace
@@ -64,7 +71,12 @@ TreeDumper::TreeDumper(InfoText& info) : info_(info), startSize_(info.size()) {
 }
 
 bool TreeDumper::stopped() {
-  if (!cutShort_ && info_.size() - startSize_ > kMaxDumpSize) cutShort_ = true;
+  const std::size_t written = info_.size() - startSize_;
+  if (!cutShort_ && written > kMaxDumpSize) cutShort_ = true;
+  if (!reserved_ && written > kLargeDumpSize) {
+    reserved_ = true;
+    info_.reserve(startSize_ + kMaxDumpSize + kDumpOvershoot);
+  }
   return cutShort_;
 }
 

@@ -64,7 +64,8 @@ class TreeDumper : public TreeVisitor {
   // The owner's post-visit: labels of the remaining (absent) children.
   void closeLabelFrame();
 
-  // Latches cutShort_ once the dump has grown past its limit.
+  // Latches cutShort_ once the dump has grown past its limit; takes the room
+  // for a dump up to the limit once it has grown large.
   bool stopped();
 
   void lineStart(const TreeNode* node);
@@ -79,6 +80,7 @@ class TreeDumper : public TreeVisitor {
   InfoText& info_;
   std::size_t startSize_;
   bool cutShort_ = false;
+  bool reserved_ = false;
   PoolVector<LabelFrame> frames_;
   struct ConstantKey {
     const void* cells;

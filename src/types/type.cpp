@@ -215,7 +215,14 @@ void Type::appendDecoration(String& out, std::size_t end) const {
 void Type::appendDecoratedName(PoolString& out, std::size_t limit) const {
   const std::size_t start = out.size();
   if (start >= limit) return;
-  appendDecoration(out, std::min(limit, start + kMaxDecoratedNameLength));
+  const std::size_t end = std::min(limit, start + kMaxDecoratedNameLength);
+  if (getStructure()) {
+    // One growth for a long structure decoration, not a doubling per append
+    // (pool memory that a string outgrows is not reused).
+    std::size_t length = start + 16 + getTypeName().size() + fieldDecoration().size();
+    out.reserve(std::min(length, end + 1));
+  }
+  appendDecoration(out, end);
   if (out.size() < limit) out.push_back(';');
 }
 
