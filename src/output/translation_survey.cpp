@@ -48,8 +48,79 @@ TranslationSurvey::TranslationSurvey() {
   rightToLeft = false;
 }
 
+// The survey needs only pre-visits, in tree order, and never declines a
+// subtree, so it walks with a plain stack of the nodes still to visit rather
+// than the general traversal: every child is pushed when its parent is
+// visited, the first on top. A null entry marks the end of a for loop's
+// initialiser, which the general traversal never enters but the writer
+// prints: it is walked right after the loop's own visit.
 void TranslationSurvey::survey(TreeNode* root) {
-  if (root) root->traverse(this);
+  if (!root) return;
+  PoolVector<TreeNode*>& stack = walk_;
+  stack.clear();
+  stack.push_back(root);
+  auto push = [&stack](TreeNode* child) {
+    if (!child) return;
+    __builtin_prefetch(child);
+    stack.push_back(child);
+  };
+  while (!stack.empty()) {
+    TreeNode* node = stack.back();
+    stack.pop_back();
+    if (!node) {
+      --loopInitialiserDepth_;
+      continue;
+    }
+    switch (node->nodeClass()) {
+      case NodeClass::Symbol:
+        visitSymbol(static_cast<SymbolNode*>(node));
+        break;
+      case NodeClass::Constant:
+        break;
+      case NodeClass::Binary: {
+        auto* binary = static_cast<BinaryNode*>(node);
+        visitBinary(VisitPre, binary);
+        push(binary->getRight());
+        push(binary->getLeft());
+        break;
+      }
+      case NodeClass::Unary: {
+        auto* unary = static_cast<UnaryNode*>(node);
+        visitUnary(VisitPre, unary);
+        push(unary->getOperand());
+        break;
+      }
+      case NodeClass::Aggregate: {
+        auto* aggregate = static_cast<AggregateNode*>(node);
+        visitAggregate(VisitPre, aggregate);
+        const TreeNodeList& children = aggregate->getChildren();
+        for (std::size_t i = children.size(); i > 0; --i) push(children[i - 1]);
+        break;
+      }
+      case NodeClass::Selection: {
+        auto* selection = static_cast<SelectionNode*>(node);
+        push(selection->getFalseBlock());
+        push(selection->getTrueBlock());
+        push(selection->getCondition());
+        break;
+      }
+      case NodeClass::Loop: {
+        auto* loop = static_cast<LoopNode*>(node);
+        push(loop->getExpression());
+        push(loop->getBody());
+        push(loop->getCondition());
+        if (TreeNode* init = loop->getInit()) {
+          ++loopInitialiserDepth_;
+          stack.push_back(nullptr);
+          push(init);
+        }
+        break;
+      }
+      case NodeClass::Branch:
+        push(static_cast<BranchNode*>(node)->getExpression());
+        break;
+    }
+  }
 }
 
 void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {

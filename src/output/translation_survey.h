@@ -19,7 +19,8 @@ class TranslationSurvey : public TreeVisitor {
  public:
   TranslationSurvey();
 
-  // Walks root, for-loop initialisers included.
+  // Walks root, for-loop initialisers included, visiting each node as a
+  // traversal with pre-visits only would.
   void survey(TreeNode* root);
   // Other passes that need only the pre-visits of symbols and aggregates
   // (the recursion check's call graph, the packing check's interface) may
@@ -147,6 +148,7 @@ class TranslationSurvey : public TreeVisitor {
   Rider riders_[kMaxRiders] = {};
   int riderCount_ = 0;
   int32_t loopInitialiserDepth_ = 0;
+  PoolVector<TreeNode*> walk_;
   template <class Visit>
   void forwardToRiders(Visit visit) {
     for (int i = 0; i < riderCount_; ++i) {

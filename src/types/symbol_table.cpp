@@ -204,7 +204,10 @@ Symbol* SymbolTable::findInTopLevel(std::string_view key) const {
 }
 
 Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {
-  const HashedKey key(name);
+  return find(HashedKey(name), builtIn, sameScope);
+}
+
+Symbol* SymbolTable::find(const HashedKey& key, bool* builtIn, bool* sameScope) const {
   for (std::size_t level = levels_.size(); level-- > 0;) {
     Symbol* symbol = levels_[level]->find(key);
     if (!symbol) continue;

@@ -266,6 +266,9 @@ class SymbolTable {
   // in level 0; sameScope: the hit is in the top level. When nothing is found
   // both are set as if level 0 had been searched last.
   Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
+  // The same search for a key whose hash the caller has kept (the lexer,
+  // once per name).
+  Symbol* find(const HashedKey& key, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
   // Takes the symbol under key out of the top level (see SymbolLevel::remove).
   Symbol* removeFromTopLevel(std::string_view key);
   // Inserts as insert does, except that functions of the top level with the
