@@ -140,9 +140,16 @@ unary_operator
 // The binary operators, one level: their precedence and grouping come from
 // the %left declarations rather than from a chain of nonterminals, so an
 // operand is reduced once instead of once for every level. The shift and
-// bitwise operators are reserved and so have no level.
+// bitwise operators are reserved and so have no level. An operand is any
+// unary expression; its alternatives are repeated here so that it reaches
+// this level in one reduction (unary_expression itself is what an
+// assignment's left side and a prefix operator take, and the token after it
+// tells the two apart).
 binary_expression
-    : unary_expression
+    : postfix_expression
+    | INC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreIncrement, "++", $1.line, $2); }
+    | DEC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreDecrement, "--", $1.line, $2); }
+    | unary_operator unary_expression { unaryOperator(context, $$, $1.op, $1.line, $2); }
     | binary_expression STAR binary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     | binary_expression SLASH binary_expression { binaryOperation(context, $$, EOpDivide, "/", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     | binary_expression PLUS binary_expression { binaryOperation(context, $$, EOpAdd, "+", $2.line, $1, $3, BinaryFailure::KeepLeft); }
@@ -263,8 +270,11 @@ type_qualifier
     | UNIFORM { $$.type = uniformQualifier(context, $1.line); }
     ;
 
+// type_specifier_no_prec's alternatives are repeated here, so that the
+// common type reaches type_specifier in one reduction.
 type_specifier
-    : type_specifier_no_prec
+    : type_specifier_nonarray
+    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
     | precision_qualifier type_specifier_no_prec { $$.type = precisionQualifiedType(context, $1.precision, $2.type); }
     ;
 

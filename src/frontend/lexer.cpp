@@ -107,6 +107,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 // character instead.
 constexpr std::string_view kUnknownCharacterText = "<undefined>";
 
+// Names are interned after the fixed token codes, so their atoms start here.
+constexpr int kFirstNameAtom = kLastTokenCode + 1;
+
 // WebGL bounds the length of every name; ES itself only the token buffers.
 
 }  // namespace
@@ -189,13 +192,12 @@ int Lexer::nextToken(TokenValue& value) {
 }
 
 int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
-  if (condition_ == StartCondition::AfterDot) {
-    return handed.code == TOKEN_IDENT ? handedFieldSelection(handed, value) : kNoToken;
-  }
+  bool name = handed.code == TOKEN_IDENT && handed.atom >= kFirstNameAtom;
+  if (condition_ == StartCondition::AfterDot) return name ? handedFieldSelection(handed, value) : kNoToken;
   if (condition_ != StartCondition::Normal) return kNoToken;
   switch (handed.code) {
     case TOKEN_IDENT:
-      return handedWord(handed, value);
+      return name ? handedWord(handed, value) : kNoToken;
     case TOKEN_INT_CONST:
     case TOKEN_FLOAT_CONST:
       return handedNumber(handed, value);
@@ -211,9 +213,11 @@ int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
 }
 
 Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
-  std::size_t atom = static_cast<std::size_t>(handed.atom);
-  if (atom >= words_.size()) words_.resize(std::max(atom + 1, static_cast<std::size_t>(AtomCount())));
-  AtomWord& word = words_[atom];
+  std::size_t index = static_cast<std::size_t>(handed.atom - kFirstNameAtom);
+  if (index >= words_.size()) {
+    words_.resize(std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom)));
+  }
+  AtomWord& word = words_[index];
   if (word.kind != AtomWord::Unclassified) return word;
   std::string_view text(handed.text, static_cast<std::size_t>(handed.length));
   if (text == "true" || text == "false") {
@@ -233,11 +237,13 @@ Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
   return word;
 }
 
-// One text per name and parse: the grammar only reads token texts.
+// One text per name and parse, which the grammar only reads; the symbol
+// table's key views it, since the atom table's texts move as it grows.
 PoolString* Lexer::textOf(AtomWord& word, const PreprocessedToken& handed) {
   if (!word.text) {
     word.text = new (newFromCurrentPool(sizeof(PoolString)))
         PoolString(handed.text, static_cast<std::size_t>(handed.length));
+    word.key = new (newFromCurrentPool(sizeof(HashedKey))) HashedKey(std::string_view(*word.text));
   }
   return word.text;
 }
@@ -260,7 +266,7 @@ int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
   }
   checkNameLength();
   value.text = textOf(word, handed);
-  value.symbol = context_.symbolTable.find(std::string_view(handed.text, static_cast<std::size_t>(handed.length)));
+  value.symbol = context_.symbolTable.find(*word.key);
   // A structure's name is a type only where no type has been seen yet in this
   // declaration: in "S a, S;" the second S is a new variable's name.
   if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&

@@ -30,6 +30,7 @@
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "types/symbol_table.h"
 
 namespace esslc {
 
@@ -82,6 +83,7 @@ class Lexer {
     bool setsTypeSeen;
     int token;         // keywords
     PoolString* text;  // names and field selections, made on first use
+    const HashedKey* key;  // with text: the text and its hash, for the symbol table
   };
 
   bool atEnd() const { return position_ >= end_; }
@@ -133,7 +135,7 @@ class Lexer {
   const char* lastText_ = "";
   std::size_t lastLength_ = 0;
   std::string scannedText_;
-  std::vector<AtomWord> words_;  // by atom
+  std::vector<AtomWord> words_;  // by atom, from the first name's atom on
 };
 
 // The parser's hook: the next token from the running lexer.

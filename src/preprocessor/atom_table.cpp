@@ -13,7 +13,7 @@
 
 namespace esslc {
 
-ESSLC_THREAD_LOCAL AtomTable atable;
+ESSLC_THREAD_LOCAL_PLAIN AtomTable atable;
 
 namespace {
 

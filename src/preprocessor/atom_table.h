@@ -31,7 +31,7 @@ struct AtomTable {
 };
 
 // The one table of the thread's running parse.
-extern ESSLC_THREAD_LOCAL AtomTable atable;
+extern ESSLC_THREAD_LOCAL_PLAIN AtomTable atable;
 
 // hashSize 0 or less means the default size. False when memory runs out.
 bool InitAtoms(AtomTable* table, int hashSize);

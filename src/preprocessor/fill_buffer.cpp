@@ -45,7 +45,7 @@ bool NextPreprocessedToken(PreprocessedToken* handed) {
       continue;
     }
     cpp->previousToken = token;
-    if (token == TOKEN_IDENT && ExpandMacro(value.atom, &value)) {
+    if (token == TOKEN_IDENT && MayExpandMacro(value.atom) && ExpandMacro(value.atom, &value)) {
       cpp->pastFirstStatement = 1;
       continue;
     }

@@ -4,6 +4,7 @@
 #include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor_state.h"
+#include "preprocessor/preprocessor_tokens.h"
 
 namespace esslc {
 
@@ -26,10 +27,15 @@ void RemoveScope(void* argument) {
 
 MacroTree::key_type KeyOf(int atom) { return {ReversedAtom(&atable, atom), atom}; }
 
-// The parse's own scope, which has no parent: its records are also indexed
-// by atom. Records are never removed before the scope goes, so the index
-// always agrees with the tree.
-bool IndexesScope(const MacroScope* scope) { return cpp && scope == cpp->macros && !scope->parent; }
+// Records of names in the parse's own scope, which has no parent, are also
+// indexed by atom (names come after the fixed token codes; MayExpandMacro
+// reads the index too). Records are never removed before the scope goes, so
+// the index always agrees with the tree.
+bool IsIndexed(const MacroScope* scope, int atom) {
+  return atom > kLastTokenCode && cpp && scope == cpp->macros && !scope->parent;
+}
+
+std::size_t IndexOf(int atom) { return static_cast<std::size_t>(atom - kLastTokenCode - 1); }
 
 }  // namespace
 
@@ -55,19 +61,18 @@ MacroEntry* AddMacroSymbol(MacroScope* scope, int atom) {
     entry->line = cpp->services->lineNumber();
   }
   scope->symbols->emplace(key, entry);
-  if (IndexesScope(scope)) {
+  if (IsIndexed(scope, atom)) {
     std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
-    if (static_cast<std::size_t>(atom) >= byAtom.size()) byAtom.resize(static_cast<std::size_t>(atom) + 1);
-    byAtom[static_cast<std::size_t>(atom)] = entry;
+    if (IndexOf(atom) >= byAtom.size()) byAtom.resize(IndexOf(atom) + 1);
+    byAtom[IndexOf(atom)] = entry;
   }
   return entry;
 }
 
 MacroEntry* LookUpMacro(MacroScope* scope, int atom) {
-  if (IndexesScope(scope)) {
+  if (IsIndexed(scope, atom)) {
     const std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
-    if (atom < 0 || static_cast<std::size_t>(atom) >= byAtom.size()) return nullptr;
-    return byAtom[static_cast<std::size_t>(atom)];
+    return IndexOf(atom) < byAtom.size() ? byAtom[IndexOf(atom)] : nullptr;
   }
   auto key = KeyOf(atom);
   for (; scope; scope = scope->parent) {

@@ -61,7 +61,8 @@ struct PreprocessorState {
   KeywordAtoms atoms;
   MemPool* macroPool;
   MacroScope* macros;
-  // The records of the macros scope by name atom (null where it has none):
+  // The records of the macros scope by name atom, from the first atom after
+  // the fixed token codes on (null where it has none):
   // a name is looked up by an index, and the many names no macro uses cost
   // no search at all.
   std::vector<MacroEntry*> macroByAtom;
@@ -69,7 +70,7 @@ struct PreprocessorState {
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
 // TearDownPreprocessor.
-extern ESSLC_THREAD_LOCAL PreprocessorState* cpp;
+extern ESSLC_THREAD_LOCAL_PLAIN PreprocessorState* cpp;
 
 // Reports go to the registered services; before StartStrings they are lost.
 void ReportError(const char* text);

@@ -12,6 +12,7 @@ constexpr const char* kLineContinuationMessage =
 constexpr int kCommentAbsent = -1000;
 
 bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // The next character is `second`: the longer token, else the shorter one with
@@ -171,8 +172,10 @@ int ScanToken(StringInput* in, PreTokenValue* value) {
     value->intValue = 0;
     value->text[0] = '\0';
     int ch = in->getch();
-    while (ch == ' ' || ch == '\t' || ch == '\r') {
+    while (IsBlank(ch)) {
       value->intValue = 1;
+      // Indentation comes in runs: the rest of the run in this string at once.
+      in->skipRun(IsBlank);
       ch = in->getch();
     }
     if (IsIdentifierStart(ch)) return ScanIdentifier(in, value, ch);

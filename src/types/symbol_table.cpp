@@ -74,6 +74,12 @@ void Function::addParameter(const Parameter& parameter) {
   parameter.type->appendDecoratedName(decoratedName_, kMaxFunctionKeyLength);
 }
 
+void Function::writeCallKey(PoolString& key) const {
+  key.assign(getName().data(), getName().size());
+  key += '(';
+  for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
+}
+
 void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }
 
 void Function::dump(InfoText& text) const {
@@ -96,7 +102,7 @@ Function* Function::clone(const StructureRemap& remap) const {
 // --- SymbolLevel ---
 
 SymbolLevel::~SymbolLevel() {
-  for (auto& entry : symbols_) delete entry.second;
+  for (auto& entry : byKey_) delete entry.second;
 }
 
 bool SymbolLevel::insert(Symbol* symbol) {
@@ -105,20 +111,17 @@ bool SymbolLevel::insert(Symbol* symbol) {
 }
 
 bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
-  auto [entry, inserted] = symbols_.emplace(symbol->decoratedName(), symbol);
-  if (inserted) byKey_.emplace(HashedKey(entry->first), symbol);
-  return inserted;
+  if (!byKey_.emplace(HashedKey(symbol->decoratedName()), symbol).second) return false;
+  if (Function* function = symbol->asFunction()) {
+    auto entry = overloads_.try_emplace(HashedKey(function->getName()), Overloads(overloads_.get_allocator())).first;
+    entry->second.push_back(function);
+  }
+  return true;
 }
 
 bool SymbolLevel::hasFunction(std::string_view name) const {
-  // Keys of the overloads are name + "(" + parameters. A name's characters
-  // all sort after "(", so the first key at or after name that is not name
-  // itself starts the run of its overloads, if it has any.
-  auto it = symbols_.lower_bound(name);
-  if (it != symbols_.end() && std::string_view(it->first) == name) ++it;
-  if (it == symbols_.end()) return false;
-  std::string_view key(it->first);
-  return key.size() > name.size() && key[name.size()] == '(' && key.substr(0, name.size()) == name;
+  auto found = overloads_.find(HashedKey(name));
+  return found != overloads_.end() && !found->second.empty();
 }
 
 Symbol* SymbolLevel::find(const HashedKey& key) const {
@@ -127,24 +130,22 @@ Symbol* SymbolLevel::find(const HashedKey& key) const {
 }
 
 Symbol* SymbolLevel::remove(std::string_view key) {
-  auto found = symbols_.find(key);
-  if (found == symbols_.end()) return nullptr;
+  auto found = byKey_.find(HashedKey(key));
+  if (found == byKey_.end()) return nullptr;
   Symbol* symbol = found->second;
-  byKey_.erase(HashedKey(found->first));
-  symbols_.erase(found);
+  byKey_.erase(found);
+  if (Function* function = symbol->asFunction()) {
+    Overloads& overloads = overloads_.find(HashedKey(function->getName()))->second;
+    overloads.erase(std::find(overloads.begin(), overloads.end(), function));
+  }
   return symbol;
 }
 
 template <class Visit>
 void SymbolLevel::forEachOverload(std::string_view name, Visit visit) {
-  // Keys of the overloads are name + "(" + parameters: one contiguous run.
-  std::string prefix(name);
-  prefix += '(';
-  for (auto it = symbols_.lower_bound(std::string_view(prefix)); it != symbols_.end(); ++it) {
-    std::string_view key(it->first);
-    if (key.substr(0, prefix.size()) != prefix) break;
-    if (Function* function = it->second->asFunction()) visit(*function);
-  }
+  auto found = overloads_.find(HashedKey(name));
+  if (found == overloads_.end()) return;
+  for (Function* function : found->second) visit(*function);
 }
 
 void SymbolLevel::bindOperator(std::string_view name, Operator op) {
@@ -204,7 +205,10 @@ Symbol* SymbolTable::findInTopLevel(std::string_view key) const {
 }
 
 Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {
-  const HashedKey key(name);
+  return find(HashedKey(name), builtIn, sameScope);
+}
+
+Symbol* SymbolTable::find(const HashedKey& key, bool* builtIn, bool* sameScope) const {
   for (std::size_t level = levels_.size(); level-- > 0;) {
     Symbol* symbol = levels_[level]->find(key);
     if (!symbol) continue;
