@@ -138,12 +138,20 @@ void TranslationSurvey::visitSymbol(SymbolNode* node) {
     if (type.getQualifier() == EQualFragColor && name == "gl_FragColor") usesFragColor_ = true;
     if (name == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
   }
+  NameFacts& facts = names_[name];
+  const uint8_t before = facts.uses;
   if (!isBoundQualifier(type.getQualifier())) {
-    noteName(name, named | kOwnName);
-    if (isVarying(type.getQualifier())) varyingLines_.emplace(name, node->getLine());
+    facts.uses |= named | kOwnName;
+    if (isVarying(type.getQualifier()) && !(before & kVaryingName)) {
+      facts.uses |= kVaryingName;
+      varyingLines_.emplace(name, node->getLine());
+    }
     return;
   }
-  noteName(name, named | kKeptName);
+  facts.uses |= named | kKeptName;
+  // Attributes and uniforms are global and unique by name: their later uses
+  // add nothing.
+  if (before & kKeptName) return;
   noteKeptName(node->getName(), node->getLine());
   if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
@@ -169,7 +177,9 @@ void TranslationSurvey::bindStructure(const Type& type) {
 
 // The structure and the structures its fields hold, each counted once.
 void TranslationSurvey::noteStructureNames(const Type& type) {
-  PoolVector<const Type*> pending;
+  if (type.getStructure() && namedStructures_.count(type.getStructure()) != 0) return;
+  PoolVector<const Type*>& pending = structuresToName_;
+  pending.clear();
   pending.push_back(&type);
   while (!pending.empty()) {
     const Type* next = pending.back();

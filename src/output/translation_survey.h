@@ -90,6 +90,7 @@ class TranslationSurvey : public TreeVisitor {
     kOwnName = 2,        // a variable the host never binds, a function or a structure type
     kKeptName = 4,       // an attribute or uniform
     kFunctionName = 8,   // a function of the shader
+    kVaryingName = 16,   // a varying, its line noted
   };
   struct NameFacts {
     uint8_t uses = 0;
@@ -122,6 +123,7 @@ class TranslationSurvey : public TreeVisitor {
 
   PoolHashSet<const TypeList*> boundStructures_;
   PoolVector<const Type*> pending_;
+  PoolVector<const Type*> structuresToName_;
   struct KeptName {
     const PoolString* name;
     SourceLocation line;
