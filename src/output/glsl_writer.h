@@ -78,6 +78,16 @@ class GlslWriter : public TreeVisitor {
   void enter(TreeNode* node);
   void continueAggregate(AggregateNode* node, int32_t index, bool visit);
   void finishAggregateChild(AggregateNode* node, int32_t index, bool visit);
+  bool childVisited(AggregateNode* node, TreeNode* child, bool visit);
+  void binaryBetween(BinaryNode* node);
+  void binaryEnd(BinaryNode* node, bool visit);
+  void unaryEnd(UnaryNode* node);
+  // Symbols and constants (and absent children) have no children of their
+  // own: the walk writes them on the spot instead of pushing a task.
+  static bool isLeaf(const TreeNode* node) {
+    return !node || node->nodeClass() == NodeClass::Symbol || node->nodeClass() == NodeClass::Constant;
+  }
+  bool overLimit() const { return output_.size() - startSize_ > maxBytes_; }
 
   // Pieces pushed between beginPieces and endPieces run in the order they
   // were pushed, before anything pushed earlier.
@@ -136,6 +146,7 @@ class GlslWriter : public TreeVisitor {
 
   InfoText& output_;
   std::size_t maxBytes_;
+  std::size_t startSize_ = 0;
   const TranslationSurvey& survey_;
   GlslDialect dialect_;
   // main starts by giving gl_Position a value: a vertex shader that never

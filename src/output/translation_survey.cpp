@@ -48,8 +48,79 @@ TranslationSurvey::TranslationSurvey() {
   rightToLeft = false;
 }
 
+// The survey needs only pre-visits, in tree order, and never declines a
+// subtree, so it walks with a plain stack of the nodes still to visit rather
+// than the general traversal: every child is pushed when its parent is
+// visited, the first on top. A null entry marks the end of a for loop's
+// initialiser, which the general traversal never enters but the writer
+// prints: it is walked right after the loop's own visit.
 void TranslationSurvey::survey(TreeNode* root) {
-  if (root) root->traverse(this);
+  if (!root) return;
+  PoolVector<TreeNode*>& stack = walk_;
+  stack.clear();
+  stack.push_back(root);
+  auto push = [&stack](TreeNode* child) {
+    if (!child) return;
+    __builtin_prefetch(child);
+    stack.push_back(child);
+  };
+  while (!stack.empty()) {
+    TreeNode* node = stack.back();
+    stack.pop_back();
+    if (!node) {
+      --loopInitialiserDepth_;
+      continue;
+    }
+    switch (node->nodeClass()) {
+      case NodeClass::Symbol:
+        visitSymbol(static_cast<SymbolNode*>(node));
+        break;
+      case NodeClass::Constant:
+        break;
+      case NodeClass::Binary: {
+        auto* binary = static_cast<BinaryNode*>(node);
+        visitBinary(VisitPre, binary);
+        push(binary->getRight());
+        push(binary->getLeft());
+        break;
+      }
+      case NodeClass::Unary: {
+        auto* unary = static_cast<UnaryNode*>(node);
+        visitUnary(VisitPre, unary);
+        push(unary->getOperand());
+        break;
+      }
+      case NodeClass::Aggregate: {
+        auto* aggregate = static_cast<AggregateNode*>(node);
+        visitAggregate(VisitPre, aggregate);
+        const TreeNodeList& children = aggregate->getChildren();
+        for (std::size_t i = children.size(); i > 0; --i) push(children[i - 1]);
+        break;
+      }
+      case NodeClass::Selection: {
+        auto* selection = static_cast<SelectionNode*>(node);
+        push(selection->getFalseBlock());
+        push(selection->getTrueBlock());
+        push(selection->getCondition());
+        break;
+      }
+      case NodeClass::Loop: {
+        auto* loop = static_cast<LoopNode*>(node);
+        push(loop->getExpression());
+        push(loop->getBody());
+        push(loop->getCondition());
+        if (TreeNode* init = loop->getInit()) {
+          ++loopInitialiserDepth_;
+          stack.push_back(nullptr);
+          push(init);
+        }
+        break;
+      }
+      case NodeClass::Branch:
+        push(static_cast<BranchNode*>(node)->getExpression());
+        break;
+    }
+  }
 }
 
 void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {
@@ -67,12 +138,20 @@ void TranslationSurvey::visitSymbol(SymbolNode* node) {
     if (type.getQualifier() == EQualFragColor && name == "gl_FragColor") usesFragColor_ = true;
     if (name == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
   }
+  NameFacts& facts = names_[name];
+  const uint8_t before = facts.uses;
   if (!isBoundQualifier(type.getQualifier())) {
-    noteName(name, named | kOwnName);
-    if (isVarying(type.getQualifier())) varyingLines_.emplace(name, node->getLine());
+    facts.uses |= named | kOwnName;
+    if (isVarying(type.getQualifier()) && !(before & kVaryingName)) {
+      facts.uses |= kVaryingName;
+      varyingLines_.emplace(name, node->getLine());
+    }
     return;
   }
-  noteName(name, named | kKeptName);
+  facts.uses |= named | kKeptName;
+  // Attributes and uniforms are global and unique by name: their later uses
+  // add nothing.
+  if (before & kKeptName) return;
   noteKeptName(node->getName(), node->getLine());
   if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
@@ -98,7 +177,9 @@ void TranslationSurvey::bindStructure(const Type& type) {
 
 // The structure and the structures its fields hold, each counted once.
 void TranslationSurvey::noteStructureNames(const Type& type) {
-  PoolVector<const Type*> pending;
+  if (type.getStructure() && namedStructures_.count(type.getStructure()) != 0) return;
+  PoolVector<const Type*>& pending = structuresToName_;
+  pending.clear();
   pending.push_back(&type);
   while (!pending.empty()) {
     const Type* next = pending.back();

@@ -19,7 +19,8 @@ class TranslationSurvey : public TreeVisitor {
  public:
   TranslationSurvey();
 
-  // Walks root, for-loop initialisers included.
+  // Walks root, for-loop initialisers included, visiting each node as a
+  // traversal with pre-visits only would.
   void survey(TreeNode* root);
   // Other passes that need only the pre-visits of symbols and aggregates
   // (the recursion check's call graph, the packing check's interface) may
@@ -89,6 +90,7 @@ class TranslationSurvey : public TreeVisitor {
     kOwnName = 2,        // a variable the host never binds, a function or a structure type
     kKeptName = 4,       // an attribute or uniform
     kFunctionName = 8,   // a function of the shader
+    kVaryingName = 16,   // a varying, its line noted
   };
   struct NameFacts {
     uint8_t uses = 0;
@@ -121,6 +123,7 @@ class TranslationSurvey : public TreeVisitor {
 
   PoolHashSet<const TypeList*> boundStructures_;
   PoolVector<const Type*> pending_;
+  PoolVector<const Type*> structuresToName_;
   struct KeptName {
     const PoolString* name;
     SourceLocation line;
@@ -147,6 +150,7 @@ class TranslationSurvey : public TreeVisitor {
   Rider riders_[kMaxRiders] = {};
   int riderCount_ = 0;
   int32_t loopInitialiserDepth_ = 0;
+  PoolVector<TreeNode*> walk_;
   template <class Visit>
   void forwardToRiders(Visit visit) {
     for (int i = 0; i < riderCount_; ++i) {

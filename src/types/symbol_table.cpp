@@ -101,9 +101,6 @@ Function* Function::clone(const StructureRemap& remap) const {
 
 // --- SymbolLevel ---
 
-SymbolLevel::~SymbolLevel() {
-  for (auto& entry : byKey_) delete entry.second;
-}
 
 bool SymbolLevel::insert(Symbol* symbol) {
   if (!symbol->isFunction() && hasFunction(symbol->getName())) return false;
@@ -169,7 +166,9 @@ void SymbolTable::pushLevel() {
 
 void SymbolTable::popLevel() {
   if (levels_.empty() || (builtInsShared_ && levels_.size() == 1)) return;
-  delete levels_.back();
+  // The level is not destroyed: it and its tables live in the pool like its
+  // symbols, and tearing the tables down would only walk every entry to give
+  // back nothing.
   levels_.pop_back();
   precisionLevels_.pop_back();
 }

@@ -188,8 +188,6 @@ class SymbolLevel : public PoolObject {
   SymbolLevel() = default;
   SymbolLevel(const SymbolLevel&) = delete;
   SymbolLevel& operator=(const SymbolLevel&) = delete;
-  // Destroys every symbol of the scope.
-  ~SymbolLevel();
 
   // Under the symbol's decoratedName; false (and nothing replaced) when the
   // key is already present, or when a variable or structure would take the
@@ -256,8 +254,10 @@ class SymbolTable {
 
   // A new empty level in the current pool, with an empty precision scope.
   void pushLevel();
-  // Destroys the top level and its symbols; ignored when there is none or
-  // when only a shared built-in level is left (other tables still read it).
+  // Drops the top level; ignored when there is none or when only a shared
+  // built-in level is left (other tables still read it). Levels and their
+  // symbols are never destroyed: all they own is pool memory, which goes
+  // with the pool scope they were made in.
   void popLevel();
   // Gives the symbol the next unique id (inserted or not) and inserts it into
   // the top level; false when the key is already there.

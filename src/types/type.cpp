@@ -1,6 +1,7 @@
 #include "types/type.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace esslc {
 
@@ -212,9 +213,37 @@ void Type::appendDecoration(String& out, std::size_t end) const {
   }
 }
 
+// The decoration and ";" of a type that is not a structure, at most 19
+// characters ("mf4[2147483647];"), written into text; returns the length.
+std::size_t Type::shortDecoration(char* text) const {
+  std::size_t length = 0;
+  if (matrix_) {
+    text[length++] = 'm';
+  } else if (isVector()) {
+    text[length++] = 'v';
+  }
+  for (const char* basic = basicTypeDecoration(getBasicType()); *basic; ++basic) text[length++] = *basic;
+  // Unsigned arithmetic: a corrupt size must not overflow.
+  text[length++] = static_cast<char>(static_cast<unsigned>(size_) + '0');
+  if (array_) {
+    text[length++] = '[';
+    length += static_cast<std::size_t>(std::to_chars(text + length, text + length + 11, arraySize_).ptr - (text + length));
+    text[length++] = ']';
+  }
+  text[length++] = ';';
+  return length;
+}
+
 void Type::appendDecoratedName(PoolString& out, std::size_t limit) const {
   const std::size_t start = out.size();
   if (start >= limit) return;
+  if (basicType_ != EBasicStruct) {
+    // The common case, in one append.
+    char text[kShortDecorationLength];
+    const std::size_t length = shortDecoration(text);
+    out.append(text, std::min(length, limit - start));
+    return;
+  }
   const std::size_t end = std::min(limit, start + kMaxDecoratedNameLength);
   if (getStructure()) {
     // One growth for a long structure decoration, not a doubling per append

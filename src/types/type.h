@@ -196,6 +196,9 @@ class Type : public PoolObject {
   // Appends the decoration without the final ";", stopping at end characters.
   template <class String>
   void appendDecoration(String& out, std::size_t end) const;
+  // Room for the decoration and ";" of a type that is not a structure.
+  static constexpr std::size_t kShortDecorationLength = 24;
+  std::size_t shortDecoration(char* text) const;
   // The fields' part of this structure type's decoration, cached on its list.
   const PoolString& fieldDecoration() const;
   // A record of this type's own to change: a copy of the shared one (or an

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "types/basic_types.h"
 #include "pool_fixture.h"
@@ -71,7 +72,13 @@ TEST_F(TypeTest, DecoratedNames) {
       {structT, "struct-T-f11[3];"},
       {nested, "struct-N-struct-S-f1-vf21-vb31;"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.type.decoratedName(), c.expected) << c.type.completeDescription();
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.type.decoratedName(), c.expected) << c.type.completeDescription();
+    // Appended to a key, as function keys are built.
+    PoolString key("f(");
+    c.type.appendDecoratedName(key, 1000);
+    EXPECT_EQ(std::string(key.data(), key.size()), std::string("f(") + c.expected) << c.type.completeDescription();
+  }
 }
 
 TEST_F(TypeTest, DecorationFollowsChangesAndStaysWithinTheKeyLimit) {
@@ -92,6 +99,12 @@ TEST_F(TypeTest, DecorationFollowsChangesAndStaysWithinTheKeyLimit) {
       {10, "f(struct-S"},
       {2, "f("},
   };
+  Type matrices = arrayOf(Type(EBasicFloat, EPrecNone, EQualTemporary, 3, true), 12);
+  for (const auto& k : {std::make_pair(std::size_t{7}, "f(mf3[1"), std::make_pair(std::size_t{9}, "f(mf3[12]")}) {
+    PoolString key("f(");
+    matrices.appendDecoratedName(key, k.first);
+    EXPECT_EQ(key, k.second) << "limit " << k.first;
+  }
   for (const auto& k : keys) {
     PoolString key("f(");
     array.appendDecoratedName(key, k.limit);
