@@ -16,11 +16,11 @@ GlslDialect dialectOf(int options) {
 
 }  // namespace
 
-bool GlslTranslator::translate(TreeNode* root, int options) {
+bool GlslTranslator::translate(TreeNode* root, int options, TranslationSurvey& survey) {
   TranslationTarget target;
   target.stage = shaderKind() == GL_VERTEX_SHADER ? ShaderStage::Vertex : ShaderStage::Fragment;
   target.dialect = dialectOf(options);
-  return translateToGlsl(root, infoSink(), target);
+  return translateSurveyedToGlsl(root, survey, infoSink(), target);
 }
 
 }  // namespace esslc

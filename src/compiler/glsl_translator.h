@@ -9,7 +9,7 @@ class GlslTranslator : public ShaderCompiler {
  public:
   GlslTranslator(int shaderKind, ShaderSpec spec) : ShaderCompiler(shaderKind, spec) {}
 
-  bool translate(TreeNode* root, int options) override;
+  bool translate(TreeNode* root, int options, TranslationSurvey& survey) override;
 };
 
 }  // namespace esslc

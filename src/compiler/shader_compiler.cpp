@@ -1,9 +1,14 @@
 #include "compiler/shader_compiler.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/builtin_symbols_cache.h"
 #include "compiler/front_end.h"
 #include "compiler/pool_scope.h"
 #include "compiler/variable_collector.h"
+#include "output/translate.h"
+#include "output/translation_survey.h"
 #include "tree/tree_dumper.h"
 #include "types/builtin_declarations.h"
 #include "validation/limitations_validator.h"
@@ -28,6 +33,12 @@ class UserScopes {
  private:
   SymbolTable& table_;
 };
+
+std::size_t sourceBytes(const char* const* strings, int count) {
+  std::size_t bytes = 0;
+  for (int i = 0; i < count; ++i) bytes += std::strlen(strings[i]);
+  return bytes;
+}
 
 bool anyStringMissing(const char* const* strings, int count) {
   for (int i = 0; i < count; ++i) {
@@ -97,6 +108,9 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
   if (frontEnd.parse(strings, nullptr, count) && frontEnd.root()) {
     frontEnd.postProcess();
     result = true;
+    // The translation is about as long as the source: one buffer of that
+    // size takes it without being copied as it grows.
+    if (options & OPT_OBJECT_CODE) infoSink_.obj.reserve(std::min(sourceBytes(strings, count), kMaxObjectCodeBytes));
     runPasses(frontEnd.root(), frontEnd.madeUserCall(), options, result);
   }
   frontEnd.removeTree();
@@ -108,12 +122,28 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
 // without it would mislead the host. The dump and the collection never
 // change the result.
 void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool& result) {
-  // The recursion check walks the whole tree; a shader that calls none of its
-  // own functions is spared the walk.
-  result = !userCalls || checkNoRecursion(root, infoSink_.info);
+  // The recursion check's call graph and the packing check's interface ride
+  // along with the translation's survey of the tree, which then comes first;
+  // without a translation each takes a walk of its own. A shader that calls
+  // none of its own functions is spared the graph.
+  const bool translates = (options & OPT_OBJECT_CODE) != 0;
+  const bool packs = (options & OPT_ENFORCE_PACKING_RESTRICTIONS) != 0;
+  TranslationSurvey survey;
+  CallGraph calls;
+  InterfaceCollector interface;
+  if (translates) {
+    if (userCalls) survey.addRider(&calls, true);
+    if (packs) survey.addRider(&interface, false);
+    survey.survey(root);
+    survey.removeRiders();
+  } else {
+    if (userCalls) root->traverse(&calls);
+    if (packs) root->traverse(&interface);
+  }
+  result = !userCalls || checkNoRecursion(calls, infoSink_.info);
   if (!result) return;
-  if (options & OPT_ENFORCE_PACKING_RESTRICTIONS) {
-    result = checkPackingLimits(root, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);
+  if (packs) {
+    result = checkPackingLimits(interface, maxUniformVectors_, maxVaryingVectors_, infoSink_.info);
     if (!result) return;
   }
   if (options & OPT_VALIDATE_LOOP_INDEXING) {
@@ -121,8 +151,8 @@ void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool
     if (!result) return;
   }
   if (options & OPT_INTERMEDIATE_TREE) dumpTree(root, infoSink_.info);
-  if (options & OPT_OBJECT_CODE) {
-    result = translate(root, options);
+  if (translates) {
+    result = translate(root, options, survey);
     if (!result) return;
   }
   if (options & OPT_ATTRIBUTES_UNIFORMS) collectVariables(root);

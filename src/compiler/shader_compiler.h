@@ -30,6 +30,7 @@
 namespace esslc {
 
 class TreeNode;
+class TranslationSurvey;
 
 class ShaderCompiler : public HandleObject {
  public:
@@ -38,8 +39,9 @@ class ShaderCompiler : public HandleObject {
   ShaderCompiler* asCompiler() override { return this; }
   // Appends the translation of root to the object code; false when the
   // translation could not be made (it then explains why in the info log).
-  // options: the compile's options, which choose the output dialect.
-  virtual bool translate(TreeNode* root, int options) = 0;
+  // options: the compile's options, which choose the output dialect;
+  // survey: what root holds, surveyed before the checks ran.
+  virtual bool translate(TreeNode* root, int options, TranslationSurvey& survey) = 0;
 
   // Takes the built-ins for the resource record; false when they do not parse.
   bool setUp(const BuiltInResources& resources);

@@ -6,10 +6,11 @@
 
 namespace esslc {
 
-Function* ParseContext::lookUpFunction(SourceLocation line, const Function& call, bool* isBuiltIn) {
+Function* ParseContext::lookUpFunction(SourceLocation line, const Function& call, std::string_view key,
+                                       bool* isBuiltIn) {
   // The plain name first, so that a variable hides the functions of its name.
   Symbol* symbol = symbolTable.find(call.getName(), isBuiltIn);
-  if (!symbol) symbol = symbolTable.find(call.decoratedName(), isBuiltIn);
+  if (!symbol) symbol = symbolTable.find(key, isBuiltIn);
   if (!symbol) {
     error(line, "no matching overloaded function found", call.getName().c_str(), "");
     return nullptr;

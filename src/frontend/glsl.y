@@ -75,18 +75,21 @@ static void glsl_error(ParseContext& context, const char* reason) {
 
 %%
 
-primary_expression
+// The leaves and calls are alternatives of postfix_expression itself rather
+// than of nonterminals of their own, and the conditional operator is an
+// alternative of assignment_expression (and of constant_expression): each
+// chain step that only passes a value up costs the parser a reduction, and
+// every operand would otherwise take them.
+postfix_expression
     : IDENTIFIER { variableUse(context, $$, $1.line, $1.token); }
     | INTCONSTANT { intConstant(context, $$, $1.line, $1.token.intValue); }
     | FLOATCONSTANT { floatConstant(context, $$, $1.line, $1.token.floatValue); }
     | BOOLCONSTANT { boolConstant(context, $$, $1.line, $1.token.boolValue); }
     | LEFT_PAREN expression RIGHT_PAREN { $$.node = $2.node; $$.depth = $2.depth; }
-    ;
-
-postfix_expression
-    : primary_expression
     | postfix_expression LEFT_BRACKET integer_expression RIGHT_BRACKET { indexing(context, $$, $2.line, $1, $3); }
-    | function_call
+    | function_call_generic { if (!functionCall(context, $$, $1.line, $1)) YYABORT; }
+    | postfix_expression DOT function_call_generic
+        { methodCall(context, $3.line); $$.line = $3.line; if (!functionCall(context, $$, $3.line, $3)) YYABORT; }
     | postfix_expression DOT FIELD_SELECTION { fieldSelection(context, $$, $2.line, $1, $3.line, $3.token); }
     | postfix_expression INC_OP { incrementOrDecrement(context, $$, EOpPostIncrement, "++", $2.line, $1); }
     | postfix_expression DEC_OP { incrementOrDecrement(context, $$, EOpPostDecrement, "--", $2.line, $1); }
@@ -94,15 +97,6 @@ postfix_expression
 
 integer_expression
     : expression { integerExpression(context, $1); }
-    ;
-
-function_call
-    : function_call_or_method { if (!functionCall(context, $$, $1.line, $1)) YYABORT; }
-    ;
-
-function_call_or_method
-    : function_call_generic
-    | postfix_expression DOT function_call_generic { $$ = methodCall(context, $3.line, $3); $$.line = $3.line; }
     ;
 
 function_call_generic
@@ -146,9 +140,16 @@ unary_operator
 // The binary operators, one level: their precedence and grouping come from
 // the %left declarations rather than from a chain of nonterminals, so an
 // operand is reduced once instead of once for every level. The shift and
-// bitwise operators are reserved and so have no level.
+// bitwise operators are reserved and so have no level. An operand is any
+// unary expression; its alternatives are repeated here so that it reaches
+// this level in one reduction (unary_expression itself is what an
+// assignment's left side and a prefix operator take, and the token after it
+// tells the two apart).
 binary_expression
-    : unary_expression
+    : postfix_expression
+    | INC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreIncrement, "++", $1.line, $2); }
+    | DEC_OP unary_expression { incrementOrDecrement(context, $$, EOpPreDecrement, "--", $1.line, $2); }
+    | unary_operator unary_expression { unaryOperator(context, $$, $1.op, $1.line, $2); }
     | binary_expression STAR binary_expression { binaryOperation(context, $$, EOpComponentWiseMultiply, "*", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     | binary_expression SLASH binary_expression { binaryOperation(context, $$, EOpDivide, "/", $2.line, $1, $3, BinaryFailure::KeepLeft); }
     | binary_expression PLUS binary_expression { binaryOperation(context, $$, EOpAdd, "+", $2.line, $1, $3, BinaryFailure::KeepLeft); }
@@ -164,13 +165,9 @@ binary_expression
     | binary_expression OR_OP binary_expression { binaryOperation(context, $$, EOpLogicalOr, "||", $2.line, $1, $3, BinaryFailure::FalseConstant); }
     ;
 
-conditional_expression
+assignment_expression
     : binary_expression
     | binary_expression QUESTION expression COLON assignment_expression { conditional(context, $$, $2.line, $1, $3, $5); }
-    ;
-
-assignment_expression
-    : conditional_expression
     | unary_expression assignment_operator assignment_expression { assignment(context, $$, $2.op, $2.line, $1, $3); }
     ;
 
@@ -188,7 +185,9 @@ expression
     ;
 
 constant_expression
-    : conditional_expression { constantExpression(context, $1); }
+    : binary_expression { constantExpression(context, $1); }
+    | binary_expression QUESTION expression COLON assignment_expression
+        { conditional(context, $$, $2.line, $1, $3, $5); constantExpression(context, $$); }
     ;
 
 declaration
@@ -271,8 +270,11 @@ type_qualifier
     | UNIFORM { $$.type = uniformQualifier(context, $1.line); }
     ;
 
+// type_specifier_no_prec's alternatives are repeated here, so that the
+// common type reaches type_specifier in one reduction.
 type_specifier
-    : type_specifier_no_prec
+    : type_specifier_nonarray
+    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
     | precision_qualifier type_specifier_no_prec { $$.type = precisionQualifiedType(context, $1.precision, $2.type); }
     ;
 
@@ -340,17 +342,20 @@ initializer
     : assignment_expression
     ;
 
-declaration_statement
-    : declaration
-    ;
-
+// statement repeats simple_statement's alternatives so that a statement in a
+// list takes one reduction less; simple_statement is what a body that is not
+// a block takes.
 statement
     : compound_statement
-    | simple_statement
+    | declaration
+    | expression_statement
+    | selection_statement
+    | iteration_statement
+    | jump_statement
     ;
 
 simple_statement
-    : declaration_statement
+    : declaration
     | expression_statement
     | selection_statement
     | iteration_statement
@@ -418,7 +423,7 @@ iteration_statement
 
 for_init_statement
     : expression_statement
-    | declaration_statement
+    | declaration
     ;
 
 conditionopt

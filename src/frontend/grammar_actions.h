@@ -76,7 +76,8 @@ void firstCallArgument(ParseContext& context, SemanticValue& result, const Seman
                        const SemanticValue& argument);
 void nextCallArgument(ParseContext& context, SemanticValue& result, const SemanticValue& list, SourceLocation commaLine,
                       const SemanticValue& argument);
-SemanticValue methodCall(ParseContext& context, SourceLocation line, const SemanticValue& call);
+// "object.f(...)": reported; the call is then made as if written "f(...)".
+void methodCall(ParseContext& context, SourceLocation line);
 // false when the parse must end at once (a built-in operator rejected its
 // operand).
 bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation line, const SemanticValue& call);

@@ -66,7 +66,7 @@ const char* limitedConstructorName(Operator op) {
 }
 
 void appendArgumentType(Function* function, TypedNode* argument) {
-  function->addParameter(Parameter{nullptr, new Type(argument->getType())});
+  function->addArgument(Parameter{nullptr, new Type(argument->getType())});
 }
 
 // Whatever the constructor became (a constant, a conversion, an aggregate, or
@@ -145,10 +145,9 @@ void nextCallArgument(ParseContext& context, SemanticValue& result, const Semant
   result.depth = std::max(list.depth, argument.depth);
 }
 
-SemanticValue methodCall(ParseContext& context, SourceLocation line, const SemanticValue& call) {
+void methodCall(ParseContext& context, SourceLocation line) {
   context.error(line, "methods are not supported", "", "");
   context.recover();
-  return call;
 }
 
 // Every call builds its signature (the name and the decorations of its
@@ -185,7 +184,8 @@ static ConstantNode* foldedBuiltInCall(ParseContext& context, Operator op, std::
 bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation line, const SemanticValue& callValue) {
   Function* call = callValue.function;
   TreeNode* arguments = callValue.node;
-  context.callSignatureBytes += call->decoratedName().size();
+  call->writeCallKey(context.callKey);
+  context.callSignatureBytes += context.callKey.size();
   if (context.callSignatureBytes > kMaxCallSignatureBytes && !context.parseStopped) {
     static const std::string reason =
         "too many bytes in function call signatures (limit is " + std::to_string(kMaxCallSignatureBytes) + ")";
@@ -206,7 +206,7 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
   }
 
   bool isBuiltIn = false;
-  Function* function = context.lookUpFunction(line, *call, &isBuiltIn);
+  Function* function = context.lookUpFunction(line, *call, context.callKey, &isBuiltIn);
   delete call;
   if (!function) {
     ConstantUnion* cell = newConstantCells(1);
@@ -239,7 +239,7 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
       aggregate->setUserDefined();
       context.madeUserCall = true;
     }
-    aggregate->setName(function->decoratedName());
+    aggregate->setName(context.treeBuilder.keptName(function->decoratedName()));
     checkOutArguments(context, *function, aggregate, arguments);
     node = aggregate;
   }

@@ -17,7 +17,7 @@ int grammarNextToken(ParseContext& context, SemanticValue& value) {
 }
 
 void reportSyntaxError(ParseContext& context, const char* reason) {
-  const char* token = context.reachedEnd ? "unexpected EOF" : context.scanner->lastTokenText().c_str();
+  const char* token = context.reachedEnd ? "unexpected EOF" : context.scanner->lastTokenText();
   context.error(context.currentLocation, reason, token, "");
   context.recover();
 }

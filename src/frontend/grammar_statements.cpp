@@ -87,7 +87,7 @@ bool enterScope(ParseContext& context, SourceLocation line, const char* token) {
 // Runs with the statement's first token as the lookahead, so that token names
 // the scope in a report.
 bool enterBodyScope(ParseContext& context) {
-  if (!enterScope(context, context.currentLocation, context.scanner->lastTokenText().c_str())) return false;
+  if (!enterScope(context, context.currentLocation, context.scanner->lastTokenText())) return false;
   context.bodyScopes.push_back(context.symbolTable.levelCount());
   return true;
 }

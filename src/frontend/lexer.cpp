@@ -1,5 +1,6 @@
 #include "frontend/lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "frontend/parse_context.h"
 #include "glsl_parser.h"
 #include "preprocessor/preprocessor.h"
+#include "preprocessor/preprocessor_tokens.h"
 
 namespace esslc {
 
@@ -60,6 +62,37 @@ const PunctuationByFirst& punctuationByFirst() {
   return table;
 }
 
+// The first entry of kPunctuation that matches at text, or null.
+const Punctuation* matchPunctuation(const char* text, std::size_t room) {
+  if (room == 0) return nullptr;
+  for (const Punctuation* candidate : punctuationByFirst()[static_cast<unsigned char>(text[0])]) {
+    if (candidate->length > room) continue;
+    if (std::memcmp(text, candidate->text, candidate->length) == 0) return candidate;
+  }
+  return nullptr;
+}
+
+// For every preprocessor token code without a text of its own, the token its
+// text scans as when that is exactly one punctuation token, else -1.
+using PunctuationByCode = std::array<int, kLastTokenCode + 1>;
+
+const PunctuationByCode& punctuationByCode() {
+  static const PunctuationByCode table = [] {
+    PunctuationByCode tokens;
+    tokens.fill(-1);
+    for (int code = 0; code <= kLastTokenCode; ++code) {
+      const char* text = FixedTokenText(code);
+      if (!text) continue;
+      // Matched as the scan would see it, with the blank after the delivery.
+      std::string delivered = std::string(text) + ' ';
+      const Punctuation* punctuation = matchPunctuation(delivered.data(), delivered.size());
+      if (punctuation && punctuation->length == delivered.size() - 1) tokens[code] = punctuation->token;
+    }
+    return tokens;
+  }();
+  return table;
+}
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWordCharacter(char c) { return isLetter(c) || isDigit(c); }
@@ -74,6 +107,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 // character instead.
 constexpr std::string_view kUnknownCharacterText = "<undefined>";
 
+// Names are interned after the fixed token codes, so their atoms start here.
+constexpr int kFirstNameAtom = kLastTokenCode + 1;
+
 // WebGL bounds the length of every name; ES itself only the token buffers.
 
 }  // namespace
@@ -86,7 +122,8 @@ void Lexer::beginInput() {
   condition_ = StartCondition::Normal;
   savedCondition_ = StartCondition::Normal;
   context_.currentLocation = makeLocation(0, 1);
-  lastText_.clear();
+  noteText("", 0);
+  words_.clear();
   context_.reachedEnd = false;
 }
 
@@ -97,24 +134,36 @@ void Lexer::countLine() {
   location = makeLocation(locationString(location), locationLine(location) + 1);
 }
 
-bool Lexer::refill() {
-  int length = fillBuffer(buffer_, kRefillRoom);
-  if (length <= 0 || length >= kRefillRoom) return false;
-  // One blank after every delivery keeps two deliveries from ever merging
-  // into one token.
-  buffer_[length] = ' ';
-  position_ = 0;
-  end_ = static_cast<std::size_t>(length) + 1;
-  return true;
+void Lexer::noteText(std::size_t start, std::size_t length) {
+  scannedText_.assign(buffer_ + start, length);
+  noteText(scannedText_.c_str(), length);
 }
 
-void Lexer::noteText(std::size_t start, std::size_t length) { lastText_.assign(buffer_ + start, length); }
+bool Lexer::load(const PreprocessedToken& handed) {
+  if (handed.length <= 0 || handed.length >= kRefillRoom) return false;
+  std::memcpy(buffer_, handed.text, static_cast<std::size_t>(handed.length));
+  // One blank after every delivery keeps two deliveries from ever merging
+  // into one token.
+  buffer_[handed.length] = ' ';
+  position_ = 0;
+  end_ = static_cast<std::size_t>(handed.length) + 1;
+  return true;
+}
 
 int Lexer::nextToken(TokenValue& value) {
   value = TokenValue{};
   for (;;) {
     if (atEnd()) {
-      if (!refill()) {
+      PreprocessedToken handed;
+      if (!NextPreprocessedToken(&handed)) {
+        context_.reachedEnd = true;
+        value.line = location();
+        return 0;
+      }
+      value.line = location();
+      int token = takeHandedOver(handed, value);
+      if (token != kNoToken) return token;
+      if (!load(handed)) {
         context_.reachedEnd = true;
         value.line = location();
         return 0;
@@ -140,6 +189,122 @@ int Lexer::nextToken(TokenValue& value) {
     }
     if (token != kNoToken) return token;
   }
+}
+
+int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
+  bool name = handed.code == TOKEN_IDENT && handed.atom >= kFirstNameAtom;
+  if (condition_ == StartCondition::AfterDot) return name ? handedFieldSelection(handed, value) : kNoToken;
+  if (condition_ != StartCondition::Normal) return kNoToken;
+  switch (handed.code) {
+    case TOKEN_IDENT:
+      return name ? handedWord(handed, value) : kNoToken;
+    case TOKEN_INT_CONST:
+    case TOKEN_FLOAT_CONST:
+      return handedNumber(handed, value);
+    default:
+      break;
+  }
+  if (handed.code < 0 || handed.code > kLastTokenCode) return kNoToken;
+  int token = punctuationByCode()[handed.code];
+  if (token < 0) return kNoToken;
+  noteText(handed.text, static_cast<std::size_t>(handed.length));
+  notePunctuation(token);
+  return token;
+}
+
+Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
+  std::size_t index = static_cast<std::size_t>(handed.atom - kFirstNameAtom);
+  if (index >= words_.size()) {
+    words_.resize(std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom)));
+  }
+  AtomWord& word = words_[index];
+  if (word.kind != AtomWord::Unclassified) return word;
+  std::string_view text(handed.text, static_cast<std::size_t>(handed.length));
+  if (text == "true" || text == "false") {
+    word.kind = text == "true" ? AtomWord::True : AtomWord::False;
+    return word;
+  }
+  auto found = wordTable().find(text);
+  if (found == wordTable().end()) {
+    word.kind = AtomWord::Name;
+  } else if (found->second.token == 0) {
+    word.kind = AtomWord::Reserved;
+  } else {
+    word.kind = AtomWord::Keyword;
+    word.token = found->second.token;
+    word.setsTypeSeen = found->second.setsTypeSeen;
+  }
+  return word;
+}
+
+// One text per name and parse, which the grammar only reads; the symbol
+// table's key views it, since the atom table's texts move as it grows.
+PoolString* Lexer::textOf(AtomWord& word, const PreprocessedToken& handed) {
+  if (!word.text) {
+    word.text = new (newFromCurrentPool(sizeof(PoolString)))
+        PoolString(handed.text, static_cast<std::size_t>(handed.length));
+    word.key = new (newFromCurrentPool(sizeof(HashedKey))) HashedKey(std::string_view(*word.text));
+  }
+  return word.text;
+}
+
+int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
+  noteText(handed.text, static_cast<std::size_t>(handed.length));
+  AtomWord& word = wordOf(handed);
+  switch (word.kind) {
+    case AtomWord::True:
+    case AtomWord::False:
+      value.boolValue = word.kind == AtomWord::True;
+      return TOK_BOOLCONSTANT;
+    case AtomWord::Reserved:
+      return errorEndingInput("Illegal use of reserved word");
+    case AtomWord::Keyword:
+      if (word.setsTypeSeen) context_.typeSeen = true;
+      return word.token;
+    default:
+      break;
+  }
+  checkNameLength();
+  value.text = textOf(word, handed);
+  value.symbol = context_.symbolTable.find(*word.key);
+  // A structure's name is a type only where no type has been seen yet in this
+  // declaration: in "S a, S;" the second S is a new variable's name.
+  if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&
+      static_cast<Variable*>(value.symbol)->declaresType()) {
+    context_.typeSeen = true;
+    return TOK_TYPE_NAME;
+  }
+  return TOK_IDENTIFIER;
+}
+
+int Lexer::handedFieldSelection(const PreprocessedToken& handed, TokenValue& value) {
+  noteText(handed.text, static_cast<std::size_t>(handed.length));
+  condition_ = StartCondition::Normal;
+  checkNameLength();
+  value.text = textOf(wordOf(handed), handed);
+  return TOK_FIELD_SELECTION;
+}
+
+// A number whose whole text is one literal; a text such as "0x" (no digits)
+// scans as several tokens and is left to the text scan.
+int Lexer::handedNumber(const PreprocessedToken& handed, TokenValue& value) {
+  std::size_t length = static_cast<std::size_t>(handed.length);
+  NumberMatch match = matchNumber(handed.text, length);
+  if (match.length != length) return kNoToken;
+  noteText(handed.text, length);
+  switch (match.kind) {
+    case NumberKind::Integer:
+      value.intValue = integerLiteralValue(std::string_view(handed.text, length));
+      return TOK_INTCONSTANT;
+    case NumberKind::Float:
+      // The preprocessor has converted the same text the same way.
+      value.floatValue = handed.code == TOKEN_FLOAT_CONST ? handed.floatValue
+                                                           : narrowToFloat(TextAsDouble(handed.text));
+      return TOK_FLOATCONSTANT;
+    case NumberKind::InvalidOctal:
+      return errorEndingInput("Invalid Octal number.");
+  }
+  return 0;
 }
 
 int Lexer::scanInComment() {
@@ -194,7 +359,7 @@ int Lexer::scanAfterDot(TokenValue& value) {
   noteText(start, position_ - start);
   condition_ = StartCondition::Normal;
   checkNameLength();
-  value.text = newPoolString(lastText_);
+  value.text = newPoolString(scannedText_);
   return TOK_FIELD_SELECTION;
 }
 
@@ -203,11 +368,11 @@ int Lexer::scanWord(TokenValue& value) {
   while (!atEnd() && isWordCharacter(buffer_[position_])) ++position_;
   noteText(start, position_ - start);
 
-  if (lastText_ == "true" || lastText_ == "false") {
-    value.boolValue = lastText_ == "true";
+  if (scannedText_ == "true" || scannedText_ == "false") {
+    value.boolValue = scannedText_ == "true";
     return TOK_BOOLCONSTANT;
   }
-  auto word = wordTable().find(lastText_);
+  auto word = wordTable().find(scannedText_);
   if (word != wordTable().end()) {
     if (word->second.token == 0) return errorEndingInput("Illegal use of reserved word");
     if (word->second.setsTypeSeen) context_.typeSeen = true;
@@ -215,8 +380,8 @@ int Lexer::scanWord(TokenValue& value) {
   }
 
   checkNameLength();
-  value.text = newPoolString(lastText_);
-  value.symbol = context_.symbolTable.find(lastText_);
+  value.text = newPoolString(scannedText_);
+  value.symbol = context_.symbolTable.find(scannedText_);
   // A structure's name is a type only where no type has been seen yet in this
   // declaration: in "S a, S;" the second S is a new variable's name.
   if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&
@@ -235,10 +400,10 @@ int Lexer::scanNumber(TokenValue& value) {
   position_ += match.length;
   switch (match.kind) {
     case NumberKind::Integer:
-      value.intValue = integerLiteralValue(lastText_);
+      value.intValue = integerLiteralValue(scannedText_);
       return TOK_INTCONSTANT;
     case NumberKind::Float:
-      value.floatValue = narrowToFloat(TextAsDouble(lastText_.c_str()));
+      value.floatValue = narrowToFloat(TextAsDouble(scannedText_.c_str()));
       return TOK_FLOATCONSTANT;
     case NumberKind::InvalidOctal:
       return errorEndingInput("Invalid Octal number.");
@@ -247,38 +412,38 @@ int Lexer::scanNumber(TokenValue& value) {
 }
 
 int Lexer::scanPunctuation(TokenValue&) {
-  const unsigned char first = static_cast<unsigned char>(buffer_[position_]);
-  for (const Punctuation* candidate : punctuationByFirst()[first]) {
-    const Punctuation& punctuation = *candidate;
-    if (position_ + punctuation.length > end_) continue;
-    if (std::memcmp(buffer_ + position_, punctuation.text, punctuation.length) != 0) continue;
-    noteText(position_, punctuation.length);
-    position_ += punctuation.length;
-    switch (punctuation.token) {
-      case TOK_SEMICOLON:
-      case TOK_LEFT_BRACE:
-      case TOK_EQUAL:
-        context_.typeSeen = false;
-        break;
-      case TOK_LEFT_PAREN:
-        context_.typeSeen = false;
-        context_.inParentheses = true;
-        break;
-      case TOK_RIGHT_PAREN:
-        context_.inParentheses = false;
-        break;
-      case TOK_COMMA:
-        if (context_.inParentheses) context_.typeSeen = false;
-        break;
-      case TOK_DOT:
-        condition_ = StartCondition::AfterDot;
-        break;
-      default:
-        break;
-    }
-    return punctuation.token;
+  const Punctuation* punctuation = matchPunctuation(buffer_ + position_, end_ - position_);
+  if (!punctuation) return unknownCharacter(1);
+  noteText(position_, punctuation->length);
+  position_ += punctuation->length;
+  notePunctuation(punctuation->token);
+  return punctuation->token;
+}
+
+// What a punctuation token tells about the declaration being read.
+void Lexer::notePunctuation(int token) {
+  switch (token) {
+    case TOK_SEMICOLON:
+    case TOK_LEFT_BRACE:
+    case TOK_EQUAL:
+      context_.typeSeen = false;
+      break;
+    case TOK_LEFT_PAREN:
+      context_.typeSeen = false;
+      context_.inParentheses = true;
+      break;
+    case TOK_RIGHT_PAREN:
+      context_.inParentheses = false;
+      break;
+    case TOK_COMMA:
+      if (context_.inParentheses) context_.typeSeen = false;
+      break;
+    case TOK_DOT:
+      condition_ = StartCondition::AfterDot;
+      break;
+    default:
+      break;
   }
-  return unknownCharacter(1);
 }
 
 // A character no rule takes ends the input. It is an error, not a warning:
@@ -292,13 +457,13 @@ int Lexer::unknownCharacter(std::size_t length) {
 // A name too long for WebGL is reported and still scanned as a name, so the
 // parse goes on.
 void Lexer::checkNameLength() {
-  if (context_.spec != SPEC_WEBGL || lastText_.size() <= kMaxWebGlNameLength) return;
-  context_.error(location(), "name is longer than 256 characters", lastText_.c_str(), "");
+  if (context_.spec != SPEC_WEBGL || lastLength_ <= kMaxWebGlNameLength) return;
+  context_.error(location(), "name is longer than 256 characters", lastText_, "");
   context_.recover();
 }
 
 int Lexer::errorEndingInput(const char* reason) {
-  context_.error(location(), reason, lastText_.c_str(), "");
+  context_.error(location(), reason, lastText_, "");
   context_.recover();
   return 0;
 }

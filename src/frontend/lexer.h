@@ -15,21 +15,28 @@
 // lexer remembers whether a type has just been seen in the current
 // declaration and only then lets a structure name be an ordinary identifier.
 //
-// The lexer is written by hand: every delivery holds exactly one token (and
-// the blank the lexer appends), so no token spans two deliveries and a simple
-// longest-match scan over the delivery is enough.
+// The lexer is written by hand. The preprocessor hands over one token at a
+// time with its kind, atom and value, so names, numbers and operators are
+// taken as they come: a name is classified once per atom and its text made
+// once per atom. Only a text that would not scan as exactly that one token
+// (a string literal, a character outside the language, "0x" without digits)
+// is copied and scanned as text, with a blank after it, so no token spans two
+// deliveries and a simple longest-match scan over the delivery is enough.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "types/symbol_table.h"
 
 namespace esslc {
 
 class ParseContext;
 class Symbol;
+struct PreprocessedToken;
 
 // What a token carries to the parser.
 struct TokenValue {
@@ -62,15 +69,37 @@ class Lexer {
   // preprocessor's services move it.
   SourceLocation location() const;
 
-  // The text of the last token scanned (for "syntax error" reports).
-  const std::string& lastTokenText() const { return lastText_; }
+  // The text of the last token scanned (for "syntax error" reports); it
+  // stays valid until the next token is asked for.
+  const char* lastTokenText() const { return lastText_; }
 
  private:
   enum class StartCondition { Normal, InComment, AfterDot };
 
-  bool refill();
+  // What a name's atom stands for, found on its first use in the parse.
+  struct AtomWord {
+    enum Kind : uint8_t { Unclassified, Name, True, False, Keyword, Reserved };
+    Kind kind;
+    bool setsTypeSeen;
+    int token;         // keywords
+    PoolString* text;  // names and field selections, made on first use
+    const HashedKey* key;  // with text: the text and its hash, for the symbol table
+  };
+
   bool atEnd() const { return position_ >= end_; }
   void countLine();
+
+  // A handed-over token taken as it is, or kNoToken when its text has to be
+  // scanned.
+  int takeHandedOver(const PreprocessedToken& handed, TokenValue& value);
+  int handedWord(const PreprocessedToken& handed, TokenValue& value);
+  int handedFieldSelection(const PreprocessedToken& handed, TokenValue& value);
+  int handedNumber(const PreprocessedToken& handed, TokenValue& value);
+  AtomWord& wordOf(const PreprocessedToken& handed);
+  PoolString* textOf(AtomWord& word, const PreprocessedToken& handed);
+  // Copies a text that is scanned as text into the buffer; false when it
+  // does not fit.
+  bool load(const PreprocessedToken& handed);
 
   // Each returns a token kind, 0 for the end of the input, or kNoToken when
   // the text it consumed yields no token (blanks, comments).
@@ -80,11 +109,17 @@ class Lexer {
   int scanWord(TokenValue& value);
   int scanNumber(TokenValue& value);
   int scanPunctuation(TokenValue& value);
+  void notePunctuation(int token);
   int unknownCharacter(std::size_t length);
   int errorEndingInput(const char* reason);
   void checkNameLength();
 
+  // The last token's text: scanned from the buffer, or handed over.
   void noteText(std::size_t start, std::size_t length);
+  void noteText(const char* text, std::size_t length) {
+    lastText_ = text;
+    lastLength_ = length;
+  }
 
   static constexpr int kNoToken = -1;
 
@@ -96,7 +131,11 @@ class Lexer {
   // Start conditions saved on entering a block comment. Comments do not nest,
   // so one saved condition is all the stack ever holds.
   StartCondition savedCondition_ = StartCondition::Normal;
-  std::string lastText_;
+  // Zero-terminated: a handed-over text, or scannedText_.
+  const char* lastText_ = "";
+  std::size_t lastLength_ = 0;
+  std::string scannedText_;
+  std::vector<AtomWord> words_;  // by atom, from the first name's atom on
 };
 
 // The parser's hook: the next token from the running lexer.

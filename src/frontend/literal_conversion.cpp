@@ -73,7 +73,7 @@ NumberMatch matchNumber(const char* text, std::size_t room) {
   return {integerKind, integer};
 }
 
-int32_t integerLiteralValue(const std::string& text) {
+int32_t integerLiteralValue(std::string_view text) {
   constexpr uint64_t kMaximum = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
   std::size_t at = 0;
   uint64_t base = 10;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace esslc {
 
@@ -23,7 +23,7 @@ NumberMatch matchNumber(const char* text, std::size_t room);
 
 // Hexadecimal after "0x"/"0X", octal after a leading "0", decimal otherwise.
 // Values beyond the int32 range become 2147483647.
-int32_t integerLiteralValue(const std::string& text);
+int32_t integerLiteralValue(std::string_view text);
 
 // Round to the nearest float; beyond the float range the result is an
 // infinity of the same sign, as IEEE rounding gives.

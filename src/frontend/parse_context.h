@@ -103,9 +103,10 @@ class ParseContext : public PreprocessorServices {
   bool checkExtension(SourceLocation line, const PoolString& extensionName);
 
   // --- Declarations and calls --------------------------------------------
-  // The function a call resolves to, or null after reporting. isBuiltIn tells
-  // whether it was found among the built-ins.
-  Function* lookUpFunction(SourceLocation line, const Function& call, bool* isBuiltIn);
+  // The function a call with this key (see Function::writeCallKey) resolves
+  // to, or null after reporting. isBuiltIn tells whether it was found among
+  // the built-ins.
+  Function* lookUpFunction(SourceLocation line, const Function& call, std::string_view key, bool* isBuiltIn);
   // A declaration without initialiser.
   bool declareVariable(SourceLocation line, const PoolString& identifier, const TypeSpec& typeSpec);
   // A declaration or redeclaration of an array; typeSpec's arraySize is 0 for
@@ -182,6 +183,9 @@ class ParseContext : public PreprocessorServices {
   // Characters of call signatures built so far (see functionCall); past
   // their limit the parse stops.
   std::size_t callSignatureBytes = 0;
+  // The key of the call being resolved, kept from call to call so that its
+  // storage is reused.
+  PoolString callKey;
   bool parseStopped = false;
   // Some call of the shader reaches a function the shader defines or
   // declares: without one there is no recursion to look for.

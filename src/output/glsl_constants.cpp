@@ -4,9 +4,57 @@
 #include "output/glsl_type_text.h"
 #include "output/glsl_writer.h"
 
+#include <algorithm>
+
 namespace esslc {
 
-void GlslWriter::writeFloat(float value) { output_ << floatText(value); }
+void GlslWriter::writeFloat(float value) { output_ << floatTexts_.text(value); }
+
+bool GlslWriter::copyEarlierConstant(const ConstantNode* node, int32_t count) {
+  const Type& type = node->getType();
+  const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
+                        static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
+  auto found = constantTexts_.find(key);
+  if (found == constantTexts_.end()) return false;
+  output_.appendOwnText(found->second.position, found->second.size);
+  return true;
+}
+
+// The output only grows while the writer runs, so a span of it stays valid.
+void GlslWriter::keepConstantText(const ConstantNode* node, int32_t count, std::size_t start) {
+  const Type& type = node->getType();
+  const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
+                        static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
+  constantTexts_.emplace(key, TextSpan{start, output_.size() - start});
+}
+
+// A small constant's text follows from its shape and its cells alone: the
+// same vec4(0.25, 0.5, 0.75, 1.0) folded afresh at every use is looked up by
+// value. The key packs the shape and each cell's kind into one word.
+void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells, int32_t count) {
+  uint64_t shape = static_cast<uint64_t>(type.getBasicType()) | static_cast<uint64_t>(type.getNominalSize() & 0xFF) << 8 |
+                   static_cast<uint64_t>(type.isMatrix()) << 16 | static_cast<uint64_t>(count) << 20;
+  uint32_t values[kSmallConstantCells] = {};
+  uint64_t hash = shape * 0x9E3779B97F4A7C15ull;
+  for (int32_t i = 0; i < count; ++i) {
+    shape |= static_cast<uint64_t>(cells[i].getType()) << (32 + 8 * i);
+    values[i] = static_cast<uint32_t>(cells[i].getInt());
+    hash = (hash ^ values[i] ^ (static_cast<uint64_t>(cells[i].getType()) << 40)) * 0x9E3779B97F4A7C15ull;
+  }
+  SmallConstantText& entry = smallConstantTexts_[(hash >> 32) % kSmallConstantTexts];
+  if (entry.size != 0 && entry.shape == shape && std::equal(values, values + kSmallConstantCells, entry.values)) {
+    output_ << std::string_view(entry.text, entry.size);
+    return;
+  }
+  const std::size_t start = output_.size();
+  writeCells(type, cells, cells + count);
+  const std::size_t size = output_.size() - start;
+  if (size == 0 || size > kSmallConstantTextLength) return;
+  entry.shape = shape;
+  std::copy(values, values + kSmallConstantCells, entry.values);
+  entry.size = static_cast<uint8_t>(size);
+  output_.str().copy(entry.text, size, start);
+}
 
 const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const ConstantUnion* cells,
                                                     const ConstantUnion* end) {
@@ -33,7 +81,8 @@ const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const Cons
 }
 
 void GlslWriter::openStructureConstant(const Type& type) {
-  output_ << typeName(type) << "(";
+  writeTypeName(type);
+  output_ << "(";
   structureStack_.push_back(StructureCursor{type.getStructure(), 0});
 }
 
@@ -41,7 +90,10 @@ void GlslWriter::openStructureConstant(const Type& type) {
 // are not read.
 const ConstantUnion* GlslWriter::writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end) {
   int32_t count = type.objectSize();
-  if (count > 1) output_ << typeName(type) << "(";
+  if (count > 1) {
+    writeTypeName(type);
+    output_ << "(";
+  }
   for (int32_t i = 0; i < count && cells < end; ++i, ++cells) {
     if (i > 0) output_ << ", ";
     switch (cells->getType()) {

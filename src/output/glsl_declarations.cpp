@@ -47,7 +47,7 @@ void GlslWriter::writeVariableType(const Type& type) {
     writeStructDefinition(type);
     return;
   }
-  output_ << typeName(type);
+  writeTypeName(type);
 }
 
 // A structure declared in a function's return type has no variable before the
@@ -62,7 +62,9 @@ void GlslWriter::defineStructureBefore(const Type& type) {
 // order, or inside the definition of the first structure that has a field of
 // it; later declarations, parameters, constructors and fields only name it.
 void GlslWriter::writeStructDefinition(const Type& type) {
-  output_ << "struct " << typeName(type) << "{\n";
+  output_ << "struct ";
+  writeTypeName(type);
+  output_ << "{\n";
   // The host reaches the fields of a structure an attribute or uniform holds
   // by their names.
   const bool bound = survey_.isBound(type.getStructure());
@@ -74,7 +76,7 @@ void GlslWriter::writeStructDefinition(const Type& type) {
       if (needsDefinition(*field.type)) {
         writeStructDefinition(*field.type);
       } else {
-        output_ << typeName(*field.type);
+        writeTypeName(*field.type);
       }
       output_ << " ";
       if (bound) {
@@ -112,6 +114,8 @@ void GlslWriter::defineParameterStructures(const TreeNodeList& parameters) {
         if (!survey_.isNameTaken(name) && takenParameterStructureNames_.insert(name).second) break;
       }
       parameterStructureNames_[type.getStructure()] = name;
+      // Constants of this structure written before spell its old name.
+      constantTexts_.clear();
     }
     defineStructureBefore(type);
   }
@@ -127,7 +131,7 @@ void GlslWriter::writeFunctionParameters(const TreeNodeList& parameters) {
     if (!first) output_ << ", ";
     first = false;
     if (writesQualifier(type)) output_ << qualifierText(type.getQualifier()) << " ";
-    output_ << typeName(type);
+    writeTypeName(type);
     if (!parameter->getName().empty()) {
       output_ << " ";
       writeOwnName(std::string_view(parameter->getName().data(), parameter->getName().size()));

@@ -22,6 +22,20 @@ const char* vectorStem(BasicType type) {
 
 }  // namespace
 
+const char* builtInTypeText(const Type& type) {
+  static const char* const kMatrices[] = {"mat2", "mat3", "mat4"};
+  static const char* const kVectors[][3] = {{"vec2", "vec3", "vec4"}, {"ivec2", "ivec3", "ivec4"}, {"bvec2", "bvec3", "bvec4"}};
+  const int size = type.getNominalSize();
+  if (type.isMatrix()) return size >= 2 && size <= 4 ? kMatrices[size - 2] : nullptr;
+  if (type.isVector()) {
+    if (size < 2 || size > 4) return nullptr;
+    const int stem = type.getBasicType() == EBasicInt ? 1 : type.getBasicType() == EBasicBool ? 2 : 0;
+    return kVectors[stem][size - 2];
+  }
+  if (type.getBasicType() == EBasicStruct) return nullptr;
+  return basicTypeText(type.getBasicType());
+}
+
 std::string typeText(const Type& type, GlslDialect dialect) {
   if (type.isMatrix()) return "mat" + std::to_string(type.getNominalSize());
   if (type.isVector()) return vectorStem(type.getBasicType()) + std::to_string(type.getNominalSize());

@@ -13,6 +13,9 @@ class Type;
 // "mat3", "ivec2", "float", a structure's name (through desktopName); never
 // precision or array.
 std::string typeText(const Type& type, GlslDialect dialect = GlslDialect::Compatibility);
+// typeText of a type that is no structure, from a table: "vec4", "mat2",
+// "float"; null for a structure or an unusual size.
+const char* builtInTypeText(const Type& type);
 // "[" arraySize "]"; an unsized array by the constant indexes it is used with.
 std::string arraySizeText(const Type& type);
 // The part of a decorated function name before its "(": "texture2D" from

@@ -8,7 +8,7 @@ namespace esslc {
 
 namespace {
 
-constexpr const char* kDefaultPosition = "(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n";
+constexpr std::string_view kDefaultPosition = "(gl_Position = vec4(0.0, 0.0, 0.0, 1.0));\n";
 
 bool keepsName(const Type& type) {
   return type.getQualifier() == EQualAttribute || type.getQualifier() == EQualUniform;
@@ -72,7 +72,8 @@ bool GlslWriter::needsSemicolon(TreeNode* node) {
   return node->asLoop() == nullptr;
 }
 
-void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after) {
+void GlslWriter::writeTriplet(VisitPhase phase, std::string_view before, std::string_view between,
+                              std::string_view after) {
   switch (phase) {
     case VisitPre: output_ << before; return;
     case VisitIn: output_ << between; return;
@@ -80,21 +81,43 @@ void GlslWriter::writeTriplet(VisitPhase phase, const char* before, const char* 
   }
 }
 
-void GlslWriter::writeOwnName(std::string_view name) { output_ << survey_.ownName(name); }
+void GlslWriter::writeOwnName(std::string_view name) { survey_.writeOwnName(output_, name); }
+
+void GlslWriter::writeSymbolName(const PoolString& name) {
+  SymbolNameText& entry = symbolNameTexts_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts];
+  if (entry.name != &name) {
+    std::string_view text;
+    if (!survey_.ownNameText(nameView(name), &text)) {
+      writeOwnName(nameView(name));
+      return;
+    }
+    entry = SymbolNameText{&name, text};
+  }
+  output_ << entry.text;
+}
 
 void GlslWriter::writeFieldName(std::string_view name) {
   output_ << name;
   if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
 }
 
-std::string GlslWriter::typeName(const Type& type) const {
+void GlslWriter::writeTypeName(const Type& type) {
   if (type.getBasicType() == EBasicStruct && !parameterStructureNames_.empty()) {
     auto renamed = parameterStructureNames_.find(type.getStructure());
-    if (renamed != parameterStructureNames_.end()) return renamed->second;
+    if (renamed != parameterStructureNames_.end()) {
+      output_ << renamed->second;
+      return;
+    }
   }
-  if (type.getBasicType() == EBasicStruct && !type.isMatrix() && !type.isVector())
-    return survey_.ownName(nameView(type.getTypeName()));
-  return typeText(type, dialect_);
+  if (type.getBasicType() == EBasicStruct && !type.isMatrix() && !type.isVector()) {
+    writeOwnName(nameView(type.getTypeName()));
+    return;
+  }
+  if (const char* text = builtInTypeText(type)) {
+    output_ << text;
+    return;
+  }
+  output_ << typeText(type, dialect_);
 }
 
 // Attributes and uniforms keep their source names, the host binds them; only
@@ -107,15 +130,30 @@ void GlslWriter::visitSymbol(SymbolNode* node) {
   } else if (isCoreDialect(dialect_) && node->getName() == "gl_FragData") {
     output_ << survey_.coreOutputName(kCoreFragDataName);
   } else {
-    writeOwnName(nameView(node->getName()));
+    writeSymbolName(node->getName());
   }
   if (declaring_ && node->getType().isArray()) output_ << arraySizeText(node->getType());
 }
 
+// Constants of fewer cells than kKeptConstantCells are written afresh:
+// copying saves nothing there; the smallest are looked up by value.
 void GlslWriter::visitConstantUnion(ConstantNode* node) {
   const ConstantUnion* cells = node->getValues();
   if (!cells) return;
-  writeConstantUnion(node->getType(), cells, cells + node->getType().objectSize());
+  const Type& type = node->getType();
+  const int32_t count = type.objectSize();
+  if (count <= kSmallConstantCells && count > 0 && type.getBasicType() != EBasicStruct) {
+    writeSmallConstant(type, cells, count);
+    return;
+  }
+  if (count < kKeptConstantCells) {
+    writeConstantUnion(type, cells, cells + count);
+    return;
+  }
+  if (copyEarlierConstant(node, count)) return;
+  const std::size_t start = output_.size();
+  writeConstantUnion(type, cells, cells + count);
+  keepConstantText(node, count, start);
 }
 
 bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
@@ -325,7 +363,8 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
       return true;
     case EOpConstructStructure:
       if (phase == VisitPre) {
-        output_ << typeName(node->getType()) << "(";
+        writeTypeName(node->getType());
+        output_ << "(";
       } else {
         writeTriplet(phase, "", ", ", ")");
       }
@@ -338,9 +377,9 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
   }
 }
 
-const char* GlslWriter::keepText(std::string text) {
+std::string_view GlslWriter::keepText(std::string text) {
   pieceTexts_.push_back(std::move(text));
-  return pieceTexts_.back().c_str();
+  return pieceTexts_.back();
 }
 
 // The first argument of sampler type that takes an element of a sampler
@@ -413,7 +452,8 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
   if (AggregateNode* parameters = !signature.empty() && signature[0] ? signature[0]->asAggregate() : nullptr)
     defineParameterStructures(parameters->getChildren());
   const std::string_view name = functionNameOf(nameView(node->getName()));
-  output_ << typeName(node->getType()) << " ";
+  writeTypeName(node->getType());
+  output_ << " ";
   writeOwnName(name);
   const TreeNodeList& children = node->getChildren();
   std::size_t mark = beginPieces();
@@ -439,7 +479,8 @@ void GlslWriter::writeFunctionDefinition(AggregateNode* node) {
 void GlslWriter::writePrototype(AggregateNode* node) {
   defineStructureBefore(node->getType());
   defineParameterStructures(node->getChildren());
-  output_ << typeName(node->getType()) << " ";
+  writeTypeName(node->getType());
+  output_ << " ";
   writeOwnName(nameView(node->getName()));
   output_ << "(";
   writeFunctionParameters(node->getChildren());

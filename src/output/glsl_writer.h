@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "output/float_text.h"
 #include "output/translation_survey.h"
 #include "output/translation_target.h"
 #include "tree/intermediate.h"
@@ -67,7 +69,7 @@ class GlslWriter : public TreeVisitor {
     bool flag;
     int32_t index;
     TreeNode* node;
-    const char* text;
+    std::string_view text;
   };
 
   // False when the output passed maxBytes_ above its size at start.
@@ -76,15 +78,25 @@ class GlslWriter : public TreeVisitor {
   void enter(TreeNode* node);
   void continueAggregate(AggregateNode* node, int32_t index, bool visit);
   void finishAggregateChild(AggregateNode* node, int32_t index, bool visit);
+  bool childVisited(AggregateNode* node, TreeNode* child, bool visit);
+  void binaryBetween(BinaryNode* node);
+  void binaryEnd(BinaryNode* node, bool visit);
+  void unaryEnd(UnaryNode* node);
+  // Symbols and constants (and absent children) have no children of their
+  // own: the walk writes them on the spot instead of pushing a task.
+  static bool isLeaf(const TreeNode* node) {
+    return !node || node->nodeClass() == NodeClass::Symbol || node->nodeClass() == NodeClass::Constant;
+  }
+  bool overLimit() const { return output_.size() - startSize_ > maxBytes_; }
 
   // Pieces pushed between beginPieces and endPieces run in the order they
   // were pushed, before anything pushed earlier.
   std::size_t beginPieces() const { return tasks_.size(); }
   void endPieces(std::size_t mark);
-  void pushText(const char* text) { tasks_.push_back(Task{Step::Text, false, 0, nullptr, text}); }
-  void pushNode(TreeNode* node) { tasks_.push_back(Task{Step::Visit, false, 0, node, nullptr}); }
+  void pushText(std::string_view text) { tasks_.push_back(Task{Step::Text, false, 0, nullptr, text}); }
+  void pushNode(TreeNode* node) { tasks_.push_back(Task{Step::Visit, false, 0, node, {}}); }
   void pushStep(Step step, TreeNode* node = nullptr, bool flag = false, int32_t index = 0) {
-    tasks_.push_back(Task{step, flag, index, node, nullptr});
+    tasks_.push_back(Task{step, flag, index, node, {}});
   }
   // A statement body: the node and its ";", or "{\n}\n" when there is none.
   void pushBlock(TreeNode* node);
@@ -101,13 +113,13 @@ class GlslWriter : public TreeVisitor {
   // each element, chosen by ?: on the index.
   BinaryNode* variableSamplerIndex(AggregateNode* call) const;
   void writeSamplerSelection(AggregateNode* call, BinaryNode* index);
-  const char* keepText(std::string text);
+  std::string_view keepText(std::string text);
 
-  void writeTriplet(VisitPhase phase, const char* before, const char* between, const char* after);
+  void writeTriplet(VisitPhase phase, std::string_view before, std::string_view between, std::string_view after);
   void writeVariableType(const Type& type);
   void writeQualifier(const Type& type);
-  // typeText in the writer's dialect.
-  std::string typeName(const Type& type) const;
+  // typeText in the writer's dialect, appended to the output.
+  void writeTypeName(const Type& type);
   void writeStructDefinition(const Type& type);
   // Whether type is a user structure not yet written out in full.
   bool needsDefinition(const Type& type) const;
@@ -122,14 +134,26 @@ class GlslWriter : public TreeVisitor {
   const ConstantUnion* writeCells(const Type& type, const ConstantUnion* cells, const ConstantUnion* end);
   void openStructureConstant(const Type& type);
   void writeFloat(float value);
+  // A large constant whose cells and type were written before is copied from
+  // its first text (a constant variable is the same storage at every use).
+  static constexpr int32_t kKeptConstantCells = 16;
+  bool copyEarlierConstant(const ConstantNode* node, int32_t count);
+  void keepConstantText(const ConstantNode* node, int32_t count, std::size_t start);
+  static constexpr int32_t kSmallConstantCells = 4;
+  void writeSmallConstant(const Type& type, const ConstantUnion* cells, int32_t count);
   // A name the host never binds, as the translation spells it: a variable,
   // function or structure type, or a field of a structure no attribute or
   // uniform holds.
   void writeOwnName(std::string_view name);
+  // writeOwnName for the name of a symbol node: the uses of one variable
+  // usually share one name string, so its text is kept by the string's
+  // address.
+  void writeSymbolName(const PoolString& name);
   void writeFieldName(std::string_view name);
 
   InfoText& output_;
   std::size_t maxBytes_;
+  std::size_t startSize_ = 0;
   const TranslationSurvey& survey_;
   GlslDialect dialect_;
   // main starts by giving gl_Position a value: a vertex shader that never
@@ -158,6 +182,47 @@ class GlslWriter : public TreeVisitor {
     std::size_t next;
   };
   PoolVector<StructureCursor> structureStack_;
+  FloatTexts floatTexts_;
+  // Texts of recent small constants (up to four cells), by shape and value.
+  static constexpr std::size_t kSmallConstantTexts = 64;
+  static constexpr std::size_t kSmallConstantTextLength = 64;
+  struct SmallConstantText {
+    uint64_t shape = 0;
+    uint32_t values[kSmallConstantCells] = {};
+    uint8_t size = 0;  // 0: empty
+    char text[kSmallConstantTextLength];
+  };
+  SmallConstantText smallConstantTexts_[kSmallConstantTexts];
+  struct SymbolNameText {
+    const PoolString* name;
+    std::string_view text;
+  };
+  static constexpr std::size_t kSymbolNameTexts = 64;
+  SymbolNameText symbolNameTexts_[kSymbolNameTexts] = {};
+  // Where the text of each large constant written so far lies in the output.
+  struct ConstantKey {
+    const ConstantUnion* cells;
+    const TypeList* structure;
+    int32_t count;
+    uint8_t basicType;
+    uint8_t size;
+    bool matrix;
+    bool operator==(const ConstantKey& other) const {
+      return cells == other.cells && structure == other.structure && count == other.count &&
+             basicType == other.basicType && size == other.size && matrix == other.matrix;
+    }
+  };
+  struct ConstantKeyHash {
+    std::size_t operator()(const ConstantKey& key) const {
+      return std::hash<const void*>()(key.cells) ^ (static_cast<std::size_t>(key.count) << 7) ^
+             std::hash<const void*>()(key.structure) ^ (static_cast<std::size_t>(key.size) << 3);
+    }
+  };
+  struct TextSpan {
+    std::size_t position;
+    std::size_t size;
+  };
+  PoolHashMap<ConstantKey, TextSpan, ConstantKeyHash> constantTexts_;
 };
 
 }  // namespace esslc

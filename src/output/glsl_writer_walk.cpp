@@ -13,14 +13,16 @@ bool GlslWriter::write(TreeNode* root) {
   return run(output_.size());
 }
 
-// One task writes at most one node's own text, so checking after each keeps
-// the overshoot to the largest constant of the tree.
+// One task writes the text of one node and of at most two leaves beside it
+// (aggregates check after each leaf themselves), so checking after each keeps
+// the overshoot to a few of the largest constants of the tree.
 bool GlslWriter::run(std::size_t startSize) {
+  startSize_ = startSize;
   while (!tasks_.empty()) {
     Task task = tasks_.back();
     tasks_.pop_back();
     perform(task);
-    if (output_.size() - startSize > maxBytes_) {
+    if (overLimit()) {
       tasks_.clear();
       return false;
     }
@@ -53,20 +55,14 @@ void GlslWriter::perform(const Task& task) {
     case Step::LowerDepth:
       decrementDepth();
       return;
-    case Step::BinaryBetween: {
-      auto* binary = static_cast<BinaryNode*>(task.node);
-      bool visit = !inVisit || visitBinary(VisitIn, binary);
-      pushStep(Step::BinaryEnd, binary, visit);
-      if (visit && binary->getRight()) pushNode(binary->getRight());
+    case Step::BinaryBetween:
+      binaryBetween(static_cast<BinaryNode*>(task.node));
       return;
-    }
     case Step::BinaryEnd:
-      decrementDepth();
-      if (task.flag && postVisit) visitBinary(VisitPost, static_cast<BinaryNode*>(task.node));
+      binaryEnd(static_cast<BinaryNode*>(task.node), task.flag);
       return;
     case Step::UnaryEnd:
-      decrementDepth();
-      if (postVisit) visitUnary(VisitPost, static_cast<UnaryNode*>(task.node));
+      unaryEnd(static_cast<UnaryNode*>(task.node));
       return;
     case Step::BranchEnd:
       if (task.flag) decrementDepth();
@@ -103,19 +99,31 @@ void GlslWriter::enter(TreeNode* node) {
       auto* binary = static_cast<BinaryNode*>(node);
       if (preVisit && !visitBinary(VisitPre, binary)) return;
       incrementDepth();
-      pushStep(Step::BinaryBetween, binary);
       // Fetched ahead while the left side is written (a large tree is far
       // outside the cache).
       if (binary->getRight()) __builtin_prefetch(binary->getRight());
-      if (binary->getLeft()) pushNode(binary->getLeft());
+      TreeNode* left = binary->getLeft();
+      if (!isLeaf(left)) {
+        pushStep(Step::BinaryBetween, binary);
+        pushNode(left);
+        return;
+      }
+      if (left) enter(left);
+      binaryBetween(binary);
       return;
     }
     case NodeClass::Unary: {
       auto* unary = static_cast<UnaryNode*>(node);
       if (preVisit && !visitUnary(VisitPre, unary)) return;
       incrementDepth();
-      pushStep(Step::UnaryEnd, unary);
-      if (unary->getOperand()) pushNode(unary->getOperand());
+      TreeNode* operand = unary->getOperand();
+      if (!isLeaf(operand)) {
+        pushStep(Step::UnaryEnd, unary);
+        pushNode(operand);
+        return;
+      }
+      if (operand) enter(operand);
+      unaryEnd(unary);
       return;
     }
     case NodeClass::Selection:
@@ -147,28 +155,69 @@ void GlslWriter::enter(TreeNode* node) {
   }
 }
 
-void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visit) {
-  const TreeNodeList& children = node->getChildren();
-  if (static_cast<std::size_t>(index) >= children.size()) {
-    decrementDepth();
-    if (visit && postVisit) visitAggregate(VisitPost, node);
+// The rest of a binary node once its left operand is written.
+void GlslWriter::binaryBetween(BinaryNode* node) {
+  const bool visit = !inVisit || visitBinary(VisitIn, node);
+  TreeNode* right = visit ? node->getRight() : nullptr;
+  if (!isLeaf(right)) {
+    pushStep(Step::BinaryEnd, node, visit);
+    pushNode(right);
     return;
   }
-  pushStep(Step::AggregateBetween, node, visit, index);
-  // The next child is fetched ahead while this one is written.
-  if (static_cast<std::size_t>(index) + 1 < children.size() && children[index + 1])
-    __builtin_prefetch(children[index + 1]);
-  if (children[index]) pushNode(children[index]);
+  if (right) enter(right);
+  binaryEnd(node, visit);
+}
+
+void GlslWriter::binaryEnd(BinaryNode* node, bool visit) {
+  decrementDepth();
+  if (visit && postVisit) visitBinary(VisitPost, node);
+}
+
+void GlslWriter::unaryEnd(UnaryNode* node) {
+  decrementDepth();
+  if (postVisit) visitUnary(VisitPost, node);
+}
+
+// Leaf children are written on the spot, each followed by its in-visit; the
+// walk stops short once the output is over its limit, as run would after a
+// task, so a long list of large constants cannot overshoot by more than one.
+void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visit) {
+  const TreeNodeList& children = node->getChildren();
+  for (;; ++index) {
+    if (static_cast<std::size_t>(index) >= children.size()) {
+      decrementDepth();
+      if (visit && postVisit) visitAggregate(VisitPost, node);
+      return;
+    }
+    // The next child is fetched ahead while this one is written.
+    if (static_cast<std::size_t>(index) + 1 < children.size() && children[index + 1])
+      __builtin_prefetch(children[index + 1]);
+    TreeNode* child = children[static_cast<std::size_t>(index)];
+    if (!isLeaf(child)) {
+      pushStep(Step::AggregateBetween, node, visit, index);
+      pushNode(child);
+      return;
+    }
+    if (child) {
+      enter(child);
+      if (overLimit()) return;
+    }
+    visit = childVisited(node, child, visit);
+  }
 }
 
 // Every child walked is followed by an in-visit, until one says stop, except
 // the last child: as in TreeNode::traverse, "last" means the very node at the
 // end of the list, and an absent child is not walked, so neither earns one.
-void GlslWriter::finishAggregateChild(AggregateNode* node, int32_t index, bool visit) {
+bool GlslWriter::childVisited(AggregateNode* node, TreeNode* child, bool visit) {
   const TreeNodeList& children = node->getChildren();
-  TreeNode* child = children[static_cast<std::size_t>(index)];
-  if (visit && inVisit && child && child != children.back()) visit = visitAggregate(VisitIn, node);
-  pushStep(Step::AggregateChild, node, visit, index + 1);
+  if (visit && inVisit && child && child != children.back()) return visitAggregate(VisitIn, node);
+  return visit;
+}
+
+void GlslWriter::finishAggregateChild(AggregateNode* node, int32_t index, bool visit) {
+  TreeNode* child = node->getChildren()[static_cast<std::size_t>(index)];
+  continueAggregate(node, index + 1, childVisited(node, child, visit));
 }
 
 }  // namespace esslc

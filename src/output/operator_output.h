@@ -2,6 +2,8 @@
 // output/operator_output.def).
 #pragma once
 
+#include <string_view>
+
 #include "tree/operator.h"
 
 namespace esslc {
@@ -9,9 +11,9 @@ namespace esslc {
 // Texts written before the first operand, between operands and after the
 // last. An operator without a row has three empty texts.
 struct OutputTriplet {
-  const char* before = "";
-  const char* between = "";
-  const char* after = "";
+  std::string_view before = "";
+  std::string_view between = "";
+  std::string_view after = "";
 };
 
 const OutputTriplet& binaryOutput(Operator op);

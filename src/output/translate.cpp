@@ -51,6 +51,12 @@ bool translateToGlsl(TreeNode* root, InfoSink& sink, const TranslationTarget& ta
   if (!root) return true;
   TranslationSurvey survey;
   survey.survey(root);
+  return translateSurveyedToGlsl(root, survey, sink, target, maxBytes);
+}
+
+bool translateSurveyedToGlsl(TreeNode* root, TranslationSurvey& survey, InfoSink& sink,
+                             const TranslationTarget& target, std::size_t maxBytes) {
+  if (!root) return true;
   survey.chooseOwnNames(target.dialect);
   survey.reportKeptReservedNames(sink.info);
   if (isCoreDialect(target.dialect)) {

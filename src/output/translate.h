@@ -31,6 +31,7 @@ namespace esslc {
 constexpr std::size_t kMaxObjectCodeBytes = 8u << 20;
 
 class TreeNode;
+class TranslationSurvey;
 struct InfoSink;
 
 // Appends the translation of root to sink.obj: for the compatibility dialect
@@ -42,5 +43,8 @@ struct InfoSink;
 // then failed.
 bool translateToGlsl(TreeNode* root, InfoSink& sink, const TranslationTarget& target,
                      std::size_t maxBytes = kMaxObjectCodeBytes);
+// The same with the survey of root already made (survey.survey(root)).
+bool translateSurveyedToGlsl(TreeNode* root, TranslationSurvey& survey, InfoSink& sink,
+                             const TranslationTarget& target, std::size_t maxBytes = kMaxObjectCodeBytes);
 
 }  // namespace esslc

@@ -12,6 +12,10 @@ namespace {
 
 bool isBoundQualifier(Qualifier qualifier) { return qualifier == EQualAttribute || qualifier == EQualUniform; }
 
+// Only the built-in names start with "gl_": most names are told apart by
+// their first character.
+bool isBuiltInName(const PoolString& name) { return name.size() > 3 && name[0] == 'g' && name.compare(0, 3, "gl_") == 0; }
+
 bool isCoreLookupName(const PoolString& name) {
   return name == "texture" || name == "textureProj" || name == "textureLod" || name == "textureProjLod";
 }
@@ -44,23 +48,110 @@ TranslationSurvey::TranslationSurvey() {
   rightToLeft = false;
 }
 
+// The survey needs only pre-visits, in tree order, and never declines a
+// subtree, so it walks with a plain stack of the nodes still to visit rather
+// than the general traversal: every child is pushed when its parent is
+// visited, the first on top. A null entry marks the end of a for loop's
+// initialiser, which the general traversal never enters but the writer
+// prints: it is walked right after the loop's own visit.
 void TranslationSurvey::survey(TreeNode* root) {
-  if (root) root->traverse(this);
+  if (!root) return;
+  PoolVector<TreeNode*>& stack = walk_;
+  stack.clear();
+  stack.push_back(root);
+  auto push = [&stack](TreeNode* child) {
+    if (!child) return;
+    __builtin_prefetch(child);
+    stack.push_back(child);
+  };
+  while (!stack.empty()) {
+    TreeNode* node = stack.back();
+    stack.pop_back();
+    if (!node) {
+      --loopInitialiserDepth_;
+      continue;
+    }
+    switch (node->nodeClass()) {
+      case NodeClass::Symbol:
+        visitSymbol(static_cast<SymbolNode*>(node));
+        break;
+      case NodeClass::Constant:
+        break;
+      case NodeClass::Binary: {
+        auto* binary = static_cast<BinaryNode*>(node);
+        visitBinary(VisitPre, binary);
+        push(binary->getRight());
+        push(binary->getLeft());
+        break;
+      }
+      case NodeClass::Unary: {
+        auto* unary = static_cast<UnaryNode*>(node);
+        visitUnary(VisitPre, unary);
+        push(unary->getOperand());
+        break;
+      }
+      case NodeClass::Aggregate: {
+        auto* aggregate = static_cast<AggregateNode*>(node);
+        visitAggregate(VisitPre, aggregate);
+        const TreeNodeList& children = aggregate->getChildren();
+        for (std::size_t i = children.size(); i > 0; --i) push(children[i - 1]);
+        break;
+      }
+      case NodeClass::Selection: {
+        auto* selection = static_cast<SelectionNode*>(node);
+        push(selection->getFalseBlock());
+        push(selection->getTrueBlock());
+        push(selection->getCondition());
+        break;
+      }
+      case NodeClass::Loop: {
+        auto* loop = static_cast<LoopNode*>(node);
+        push(loop->getExpression());
+        push(loop->getBody());
+        push(loop->getCondition());
+        if (TreeNode* init = loop->getInit()) {
+          ++loopInitialiserDepth_;
+          stack.push_back(nullptr);
+          push(init);
+        }
+        break;
+      }
+      case NodeClass::Branch:
+        push(static_cast<BranchNode*>(node)->getExpression());
+        break;
+    }
+  }
+}
+
+void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {
+  if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{rider, intoLoopInitialisers};
 }
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   detector_.visitSymbol(node);
+  forwardToRiders([&](TreeVisitor* rider) { rider->visitSymbol(node); });
   const Type& type = node->getType();
-  if (!node->getName().empty()) otherNames_.insert(std::string_view(node->getName().data(), node->getName().size()));
+  const std::string_view name = nameView(node->getName());
+  const uint8_t named = name.empty() ? 0 : kNamedAnything;
   if (type.getBasicType() == EBasicStruct) noteStructureNames(type);
-  if (type.getQualifier() == EQualFragColor && node->getName() == "gl_FragColor") usesFragColor_ = true;
-  if (node->getName() == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
+  if (isBuiltInName(node->getName())) {
+    if (type.getQualifier() == EQualFragColor && name == "gl_FragColor") usesFragColor_ = true;
+    if (name == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
+  }
+  NameFacts& facts = factsOf(node->getName());
+  const uint8_t before = facts.uses;
   if (!isBoundQualifier(type.getQualifier())) {
-    ownNames_.insert(nameView(node->getName()));
-    if (isVarying(type.getQualifier())) varyingLines_.emplace(nameView(node->getName()), node->getLine());
+    facts.uses |= named | kOwnName;
+    if (isVarying(type.getQualifier()) && !(before & kVaryingName)) {
+      facts.uses |= kVaryingName;
+      varyingLines_.emplace(name, node->getLine());
+    }
     return;
   }
-  keptNames_.insert(nameView(node->getName()));
+  facts.uses |= named | kKeptName;
+  // Attributes and uniforms are global and unique by name: their later uses
+  // add nothing.
+  if (before & kKeptName) return;
   noteKeptName(node->getName(), node->getLine());
   if (isCoreLookupName(node->getName())) hidesCoreLookups_ = true;
   if (type.getBasicType() == EBasicStruct) bindStructure(type);
@@ -86,7 +177,9 @@ void TranslationSurvey::bindStructure(const Type& type) {
 
 // The structure and the structures its fields hold, each counted once.
 void TranslationSurvey::noteStructureNames(const Type& type) {
-  PoolVector<const Type*> pending;
+  if (type.getStructure() && namedStructures_.count(type.getStructure()) != 0) return;
+  PoolVector<const Type*>& pending = structuresToName_;
+  pending.clear();
   pending.push_back(&type);
   while (!pending.empty()) {
     const Type* next = pending.back();
@@ -95,7 +188,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
     if (!fields || !namedStructures_.insert(fields).second) continue;
     const PoolString& name = next->getTypeName();
     ++structureNameCounts_[std::string_view(name.data(), name.size())];
-    ownNames_.insert(nameView(name));
+    noteName(nameView(name), kOwnName);
     for (const TypeLine& field : *fields) {
       if (field.type && field.type->getBasicType() == EBasicStruct) pending.push_back(field.type);
     }
@@ -106,13 +199,14 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
+  forwardToRiders([&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
-  if (!text.empty()) otherNames_.insert(text.substr(0, text.find('(')));
   const Operator op = node->getOp();
   if (op == EOpFunctionDefinition || op == EOpPrototype || (op == EOpFunctionCall && node->isUserDefined())) {
-    ownNames_.insert(functionNameOf(text));
-    functionNames_.insert(functionNameOf(text));
+    noteName(functionNameOf(text), (text.empty() ? 0 : kNamedAnything) | kOwnName | kFunctionName);
+  } else if (!text.empty()) {
+    noteName(functionNameOf(text), kNamedAnything);
   }
   if (node->getType().getBasicType() == EBasicStruct) noteStructureNames(node->getType());
   return true;
@@ -122,42 +216,53 @@ bool TranslationSurvey::sharesName(const Type& structure) const {
   const PoolString& name = structure.getTypeName();
   std::string_view text(name.data(), name.size());
   auto found = structureNameCounts_.find(text);
-  return otherNames_.count(text) != 0 || (found != structureNameCounts_.end() && found->second > 1);
+  return hasUse(text, kNamedAnything) || (found != structureNameCounts_.end() && found->second > 1);
 }
 
 bool TranslationSurvey::isNameTaken(std::string_view name) const {
-  return otherNames_.count(name) != 0 || structureNameCounts_.count(name) != 0;
+  return hasUse(name, kNamedAnything) || structureNameCounts_.count(name) != 0;
 }
 
 bool TranslationSurvey::isTaken(std::string_view candidate) const {
-  if (keptNames_.count(candidate) || ownNames_.count(candidate) || changedNames_.count(candidate)) return true;
+  if (hasUse(candidate, kKeptName | kOwnName) || changedNames_.count(candidate)) return true;
   // desktopName gives a name of the shader one more suffix.
   const std::string_view suffix = kRenameSuffix;
   if (candidate.size() <= suffix.size() || candidate.substr(candidate.size() - suffix.size()) != suffix) return false;
   const std::string_view stem = candidate.substr(0, candidate.size() - suffix.size());
-  return ownNames_.count(stem) != 0 && takesRenameSuffix(stem, dialect_);
+  return hasUse(stem, kOwnName) && takesRenameSuffix(stem, dialect_);
 }
 
 void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   dialect_ = dialect;
+  namesChosen_ = true;
   ownNameChanges_.clear();
+  suffixedNames_.clear();
   changedNames_.clear();
   // A shader without such a meeting, nearly every one, keeps desktopName's
   // names; the names are taken in sorted order, so the choice is stable.
-  PoolVector<std::string_view> names(ownNames_.begin(), ownNames_.end());
+  PoolVector<std::string_view> names;
+  for (auto& [name, facts] : names_) {
+    facts.desktop = name;
+    if (facts.uses & kOwnName) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   for (std::string_view name : names) {
+    NameFacts& facts = names_.find(name)->second;
     std::string desktop = desktopName(name, dialect);
     const bool renamed = desktop.size() != name.size();
-    const bool meetsKeptName = renamed && keptNames_.count(desktop) != 0;
-    const bool hidesBuiltIns = !renamed && functionNames_.count(name) != 0 && isEsBuiltInFunctionName(name);
+    const bool meetsKeptName = renamed && hasUse(desktop, kKeptName);
+    const bool hidesBuiltIns = !renamed && (facts.uses & kFunctionName) && isEsBuiltInFunctionName(name);
     // A varying must keep the name the other shader kind gives it.
-    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) continue;
+    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) {
+      if (renamed) facts.desktop = nameView(suffixedNames_.emplace(name, PoolString(desktop.data(), desktop.size())).first->second);
+      continue;
+    }
     do {
       desktop += kRenameSuffix;
     } while (isTaken(desktop));
     auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
-    changedNames_.insert(nameView(added.first->second));
+    facts.desktop = nameView(added.first->second);
+    changedNames_.insert(facts.desktop);
   }
 }
 
@@ -167,9 +272,28 @@ std::string TranslationSurvey::ownName(std::string_view name) const {
   return desktopName(name, dialect_);
 }
 
+// The own names met by the survey, nearly every name written, have their
+// text ready; any other goes through ownName.
+bool TranslationSurvey::ownNameText(std::string_view name, std::string_view* text) const {
+  if (!namesChosen_) return false;
+  auto found = names_.find(name);
+  if (found == names_.end() || !(found->second.uses & kOwnName)) return false;
+  *text = found->second.desktop;
+  return true;
+}
+
+void TranslationSurvey::writeOwnName(InfoText& out, std::string_view name) const {
+  auto found = names_.find(name);
+  if (namesChosen_ && found != names_.end() && (found->second.uses & kOwnName)) {
+    out << found->second.desktop;
+    return;
+  }
+  out << ownName(name);
+}
+
 std::string TranslationSurvey::coreOutputName(std::string_view fixedName) const {
   std::string name(fixedName);
-  if (keptNames_.count(fixedName) == 0) return name;
+  if (!hasUse(fixedName, kKeptName)) return name;
   do {
     name += kRenameSuffix;
   } while (isTaken(name));
@@ -199,7 +323,11 @@ bool TranslationSurvey::visitUnary(VisitPhase, UnaryNode* node) {
 
 // The traversal never enters a for loop's initialiser; the writer prints it.
 bool TranslationSurvey::visitLoop(VisitPhase, LoopNode* node) {
-  if (TreeNode* init = node->getInit()) init->traverse(this);
+  if (TreeNode* init = node->getInit()) {
+    ++loopInitialiserDepth_;
+    init->traverse(this);
+    --loopInitialiserDepth_;
+  }
   return true;
 }
 
@@ -212,11 +340,11 @@ void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
   }
   // The same whatever the dialect: the core ones rename more names.
   for (const auto& [name, line] : varyingLines_) {
-    if (keptNames_.count(name)) continue;
+    if (hasUse(name, kKeptName)) continue;
     const std::string compatibility = desktopName(name, GlslDialect::Compatibility);
     const std::string core = desktopName(name, GlslDialect::Core150);
-    if (!(compatibility.size() != name.size() && keptNames_.count(compatibility)) &&
-        !(core.size() != name.size() && keptNames_.count(core)))
+    if (!(compatibility.size() != name.size() && hasUse(compatibility, kKeptName)) &&
+        !(core.size() != name.size() && hasUse(core, kKeptName)))
       continue;
     std::string text = "'" + std::string(name) +
                        "' : the desktop name of this varying is that of an attribute or uniform; "

@@ -19,8 +19,16 @@ class TranslationSurvey : public TreeVisitor {
  public:
   TranslationSurvey();
 
-  // Walks root, for-loop initialisers included.
+  // Walks root, for-loop initialisers included, visiting each node as a
+  // traversal with pre-visits only would.
   void survey(TreeNode* root);
+  // Other passes that need only the pre-visits of symbols and aggregates
+  // (the recursion check's call graph, the packing check's interface) may
+  // ride along: survey hands each such visit to them too, and the visits in
+  // for-loop initialisers to those that ask for them. Up to kMaxRiders.
+  static constexpr int kMaxRiders = 2;
+  void addRider(TreeVisitor* rider, bool intoLoopInitialisers);
+  void removeRiders() { riderCount_ = 0; }
 
   // Whether the fields of a structure with these fields are bound by the host.
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
@@ -60,6 +68,11 @@ class TranslationSurvey : public TreeVisitor {
   // The desktop name of such an own name (not of a field: fields keep
   // desktopName, they live apart from every other name).
   std::string ownName(std::string_view name) const;
+  // Appends ownName(name) to out.
+  void writeOwnName(InfoText& out, std::string_view name) const;
+  // The text of ownName(name) when the survey met name as an own name: a view
+  // that lives as long as the survey. False for any other name.
+  bool ownNameText(std::string_view name, std::string_view* text) const;
   // The name of a fragment output a core translation declares
   // (kCoreFragColorName, kCoreFragDataName): that name, unless an attribute
   // or uniform of the shader has it; then it too gets kRenameSuffix until it
@@ -74,37 +87,95 @@ class TranslationSurvey : public TreeVisitor {
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
 
  private:
+  // What the shader uses a name for, one bit each.
+  enum NameUse : uint8_t {
+    kNamedAnything = 1,  // a variable, function or call (without its parameter part)
+    kOwnName = 2,        // a variable the host never binds, a function or a structure type
+    kKeptName = 4,       // an attribute or uniform
+    kFunctionName = 8,   // a function of the shader
+    kVaryingName = 16,   // a varying, its line noted
+  };
+  struct NameFacts {
+    uint8_t uses = 0;
+    // After chooseOwnNames: how an own name is written.
+    std::string_view desktop;
+  };
+  // Short names hashed by FNV-1a: the survey and the writer look up every
+  // name they meet, and most are a few characters long.
+  struct NameHash {
+    std::size_t operator()(std::string_view text) const {
+      uint64_t hash = 14695981039346656037ull;
+      for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+  };
+  using NameSet = PoolHashSet<std::string_view, NameHash>;
+
   void bindStructure(const Type& type);
   void noteKeptName(const PoolString& name, SourceLocation line);
   void noteWrite(TreeNode* target);
   void noteStructureNames(const Type& type);
+  void noteName(std::string_view name, uint8_t uses) { names_[name].uses |= uses; }
+  // names_[name] for the name of a symbol node. The uses of one variable
+  // usually share one name string, so the record found last for a string is
+  // kept by its address.
+  NameFacts& factsOf(const PoolString& name) {
+    CachedFacts& entry = factsCache_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts];
+    if (entry.name != &name) entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+    return *entry.facts;
+  }
+  bool hasUse(std::string_view name, uint8_t uses) const {
+    auto found = names_.find(name);
+    return found != names_.end() && (found->second.uses & uses) != 0;
+  }
   // Whether candidate is a name of the shader, as written in ES or by the
   // translation.
   bool isTaken(std::string_view candidate) const;
 
   PoolHashSet<const TypeList*> boundStructures_;
   PoolVector<const Type*> pending_;
+  PoolVector<const Type*> structuresToName_;
   struct KeptName {
     const PoolString* name;
     SourceLocation line;
   };
   PoolVector<KeptName> keptReservedNames_;
-  PoolHashSet<std::string_view> warnedNames_;
-  // The structures met so far, how many of them have each name, and the
-  // names of variables and functions.
+  NameSet warnedNames_;
+  // The structures met so far and how many of them have each name.
   PoolSet<const TypeList*> namedStructures_;
-  PoolHashMap<std::string_view, int32_t> structureNameCounts_;
-  PoolHashSet<std::string_view> otherNames_;
-  // Names as the source writes them: attributes and uniforms; every other
-  // variable, function and structure type; varyings; functions of the shader.
-  PoolHashSet<std::string_view> keptNames_;
-  PoolHashSet<std::string_view> ownNames_;
+  PoolHashMap<std::string_view, int32_t, NameHash> structureNameCounts_;
+  // Every name met, with its uses.
+  PoolHashMap<std::string_view, NameFacts, NameHash> names_;
+  // The nodes of a hashed map keep their place, so the records stay put.
+  struct CachedFacts {
+    const PoolString* name;
+    NameFacts* facts;
+  };
+  static constexpr std::size_t kCachedFacts = 64;
+  CachedFacts factsCache_[kCachedFacts] = {};
   PoolMap<std::string_view, SourceLocation> varyingLines_;
-  PoolHashSet<std::string_view> functionNames_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
-  PoolHashMap<std::string_view, PoolString> ownNameChanges_;
-  PoolHashSet<std::string_view> changedNames_;
+  PoolHashMap<std::string_view, PoolString, NameHash> ownNameChanges_;
+  // Own names that desktopName gives kRenameSuffix, as written (the nodes
+  // of a hashed map keep their place, so views of these stay valid).
+  PoolHashMap<std::string_view, PoolString, NameHash> suffixedNames_;
+  NameSet changedNames_;
   VersionDetector detector_;
+  struct Rider {
+    TreeVisitor* visitor;
+    bool intoLoopInitialisers;
+  };
+  Rider riders_[kMaxRiders] = {};
+  int riderCount_ = 0;
+  int32_t loopInitialiserDepth_ = 0;
+  PoolVector<TreeNode*> walk_;
+  template <class Visit>
+  void forwardToRiders(Visit visit) {
+    for (int i = 0; i < riderCount_; ++i) {
+      if (loopInitialiserDepth_ == 0 || riders_[i].intoLoopInitialisers) visit(riders_[i].visitor);
+    }
+  }
+  bool namesChosen_ = false;
   bool assignsPosition_ = false;
   bool usesFragColor_ = false;
   bool hidesCoreLookups_ = false;

@@ -46,7 +46,9 @@ void VersionDetector::raiseVersion(int32_t version) {
 }
 
 void VersionDetector::visitSymbol(SymbolNode* node) {
-  if (node->getName() == "gl_PointCoord" || isArrayOutParameter(node->getType())) raiseVersion(kVersion120);
+  const PoolString& name = node->getName();
+  const bool pointCoord = !name.empty() && name[0] == 'g' && name == "gl_PointCoord";
+  if (pointCoord || isArrayOutParameter(node->getType())) raiseVersion(kVersion120);
 }
 
 bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {

@@ -13,7 +13,19 @@
 // tests (position-independent executables, initial-exec by default) reach
 // no thread-local directly.
 #if defined(__ELF__) && !defined(__EMSCRIPTEN__) && !defined(ESSLC_DEFAULT_TLS_MODEL)
-#define ESSLC_THREAD_LOCAL __attribute__((tls_model("initial-exec"))) thread_local
+#define ESSLC_TLS_MODEL __attribute__((tls_model("initial-exec")))
 #else
-#define ESSLC_THREAD_LOCAL thread_local
+#define ESSLC_TLS_MODEL
+#endif
+#define ESSLC_THREAD_LOCAL ESSLC_TLS_MODEL thread_local
+
+// For a variable that other files reach through an extern declaration, of a
+// type with neither constructor nor destructor and with a constant
+// initializer: thread_local would make every access from another file first
+// call (or test for) the variable's initialisation function, since that file
+// cannot know there is none; the GNU storage class says so.
+#if defined(__GNUC__)
+#define ESSLC_THREAD_LOCAL_PLAIN ESSLC_TLS_MODEL __thread
+#else
+#define ESSLC_THREAD_LOCAL_PLAIN ESSLC_THREAD_LOCAL
 #endif

@@ -30,22 +30,22 @@ const char* HandedOverText(int token, const PreTokenValue* value) {
 
 }  // namespace
 
-int fillBuffer(char* buffer, int maxLength) {
-  if (!cpp || cpp->finished) return 0;
-  PreTokenValue value;
+bool NextPreprocessedToken(PreprocessedToken* handed) {
+  if (!cpp || cpp->finished) return false;
+  PreTokenValue& value = cpp->handedOver;
   for (;;) {
     int token = ScanNext(&value);
-    if (token == kEndOfInput) return FinishInput();
-    if (token < 0) return EndWithError("preprocessor encountered non-ASCII character in shader source");
+    if (token == kEndOfInput) return FinishInput() != 0;
+    if (token < 0) return EndWithError("preprocessor encountered non-ASCII character in shader source") != 0;
     if (token == '#') {
       if (cpp->previousToken != '\n' && cpp->previousToken != 0) {
-        return EndWithError("preprocessor command must not be preceded by any other statement in that line");
+        return EndWithError("preprocessor command must not be preceded by any other statement in that line") != 0;
       }
-      if (ReadDirective(&value) == kEndOfInput) return FinishInput();
+      if (ReadDirective(&value) == kEndOfInput) return FinishInput() != 0;
       continue;
     }
     cpp->previousToken = token;
-    if (token == TOKEN_IDENT && ExpandMacro(value.atom, &value)) {
+    if (token == TOKEN_IDENT && MayExpandMacro(value.atom) && ExpandMacro(value.atom, &value)) {
       cpp->pastFirstStatement = 1;
       continue;
     }
@@ -53,16 +53,25 @@ int fillBuffer(char* buffer, int maxLength) {
     cpp->pastFirstStatement = 1;
     const char* text = HandedOverText(token, &value);
     int length = static_cast<int>(std::strlen(text));
-    // Token texts stay far below the room the lexer offers; one that does
-    // not fit ends the input instead of being cut.
-    if (length >= maxLength) {
-      cpp->finished = true;
-      return 0;
-    }
     if (length == 0) continue;
-    std::memcpy(buffer, text, length);
-    return length;
+    *handed = PreprocessedToken{token, token == TOKEN_IDENT ? value.atom : 0, text, length, value.floatValue};
+    return true;
   }
 }
+
+int fillBuffer(char* buffer, int maxLength) {
+  PreprocessedToken token;
+  if (!NextPreprocessedToken(&token)) return 0;
+  // Token texts stay far below the room the lexer offers; one that does
+  // not fit ends the input instead of being cut.
+  if (token.length >= maxLength) {
+    cpp->finished = true;
+    return 0;
+  }
+  std::memcpy(buffer, token.text, token.length);
+  return token.length;
+}
+
+int AtomCount() { return atable.nextAtom; }
 
 }  // namespace esslc

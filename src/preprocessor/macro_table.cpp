@@ -4,6 +4,7 @@
 #include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor_state.h"
+#include "preprocessor/preprocessor_tokens.h"
 
 namespace esslc {
 
@@ -25,6 +26,16 @@ void RemoveScope(void* argument) {
 }
 
 MacroTree::key_type KeyOf(int atom) { return {ReversedAtom(&atable, atom), atom}; }
+
+// Records of names in the parse's own scope, which has no parent, are also
+// indexed by atom (names come after the fixed token codes; MayExpandMacro
+// reads the index too). Records are never removed before the scope goes, so
+// the index always agrees with the tree.
+bool IsIndexed(const MacroScope* scope, int atom) {
+  return atom > kLastTokenCode && cpp && scope == cpp->macros && !scope->parent;
+}
+
+std::size_t IndexOf(int atom) { return static_cast<std::size_t>(atom - kLastTokenCode - 1); }
 
 }  // namespace
 
@@ -50,10 +61,19 @@ MacroEntry* AddMacroSymbol(MacroScope* scope, int atom) {
     entry->line = cpp->services->lineNumber();
   }
   scope->symbols->emplace(key, entry);
+  if (IsIndexed(scope, atom)) {
+    std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+    if (IndexOf(atom) >= byAtom.size()) byAtom.resize(IndexOf(atom) + 1);
+    byAtom[IndexOf(atom)] = entry;
+  }
   return entry;
 }
 
 MacroEntry* LookUpMacro(MacroScope* scope, int atom) {
+  if (IsIndexed(scope, atom)) {
+    const std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+    return IndexOf(atom) < byAtom.size() ? byAtom[IndexOf(atom)] : nullptr;
+  }
   auto key = KeyOf(atom);
   for (; scope; scope = scope->parent) {
     auto found = scope->symbols->find(key);

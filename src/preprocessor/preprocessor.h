@@ -15,7 +15,8 @@
 //   SetUpPreprocessor();                       // false: fail without parsing
 //   PredefineMacro("GL_OES_...", 1);           // optional, per extension
 //   StartStrings(count, strings, lengths, &services);
-//   while ((n = fillBuffer(buffer, room)) > 0) { ...scan buffer[0..n)... }
+//   while (NextPreprocessedToken(&token)) { ...token... }
+//   (or fillBuffer, the same tokens as text)
 //   TearDownPreprocessor();
 #pragma once
 
@@ -39,6 +40,34 @@ bool PredefineMacro(const char* name, int value);
 // not negative, whichever comes first. A null string counts as empty.
 void StartStrings(int count, const char* const* strings, const int* lengths,
                   PreprocessorServices* services);
+
+// One preprocessed token as the scanner saw it, so that the lexer need not
+// scan its text again.
+struct PreprocessedToken {
+  // TOKEN_IDENT, TOKEN_INT_CONST, TOKEN_FLOAT_CONST, another fixed code or a
+  // character (preprocessor/preprocessor_tokens.h).
+  int code;
+  int atom;  // TOKEN_IDENT: the name's atom, below AtomCount()
+  // The text fillBuffer would deliver, zero-terminated; it stays valid until
+  // the next call.
+  const char* text;
+  int length;  // 1 to 1023
+  // TOKEN_FLOAT_CONST: the text's value, narrowed to float.
+  float floatValue;
+};
+
+// The next token fillBuffer would deliver, without copying its text: false
+// at the end of the input, with the same rules for the end and for every
+// report.
+bool NextPreprocessedToken(PreprocessedToken* token);
+
+// Atoms of the running parse are below this number.
+int AtomCount();
+
+// The text the preprocessor hands over for a token code that carries no
+// text of its own (a character or a fixed multi-character code), the same
+// in every parse; null for codes that name no token.
+const char* FixedTokenText(int code);
 
 // The lexer's refill hook. One call delivers the text of exactly one
 // preprocessed token (after directives and macro expansion):

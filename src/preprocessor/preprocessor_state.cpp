@@ -8,7 +8,7 @@
 
 namespace esslc {
 
-ESSLC_THREAD_LOCAL PreprocessorState* cpp = nullptr;
+ESSLC_THREAD_LOCAL_PLAIN PreprocessorState* cpp = nullptr;
 
 namespace {
 

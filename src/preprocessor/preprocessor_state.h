@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/thread_local.h"
 #include "preprocessor/input_source.h"
@@ -13,6 +14,7 @@ namespace esslc {
 
 struct MemPool;
 struct MacroScope;
+struct MacroEntry;
 
 // Conditional groups tracked for "#else after a #else"; index 0 belongs to
 // no group.
@@ -52,14 +54,23 @@ struct PreprocessorState {
   std::size_t recordedArgumentBytes;
   int macroCallNesting;
 
+  // The value of the token NextPreprocessedToken handed over last; its text
+  // stays readable until the next hand-over.
+  PreTokenValue handedOver;
+
   KeywordAtoms atoms;
   MemPool* macroPool;
   MacroScope* macros;
+  // The records of the macros scope by name atom, from the first atom after
+  // the fixed token codes on (null where it has none):
+  // a name is looked up by an index, and the many names no macro uses cost
+  // no search at all.
+  std::vector<MacroEntry*> macroByAtom;
 };
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
 // TearDownPreprocessor.
-extern ESSLC_THREAD_LOCAL PreprocessorState* cpp;
+extern ESSLC_THREAD_LOCAL_PLAIN PreprocessorState* cpp;
 
 // Reports go to the registered services; before StartStrings they are lost.
 void ReportError(const char* text);

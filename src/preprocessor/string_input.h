@@ -27,6 +27,14 @@ class StringInput final : public InputSource {
     }
   }
 
+  // Passes over the characters from the current one on, up to the end of
+  // this string, for which accept holds. accept must refuse the newline, the
+  // zero byte and bytes of 128 or more, which getch treats specially.
+  template <typename Accept>
+  void skipRun(Accept accept) {
+    while (position_ < limit_ && accept(static_cast<unsigned char>(text_[position_]))) ++position_;
+  }
+
   void ungetch(int ch) override {
     if (ch == kEndOfInput || exhausted_ || position_ == 0) return;
     --position_;

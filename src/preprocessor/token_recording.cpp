@@ -45,23 +45,52 @@ void AppendByte(TokenRecording* stream, int byte) {
     block = stream->last = block->next;
   }
   block->data[block->count++] = static_cast<unsigned char>(byte);
-  ++stream->byteCount;
+}
+
+void AppendBytes(TokenRecording* stream, const void* bytes, int count) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  for (int i = 0; i < count; ++i) AppendByte(stream, from[i]);
 }
 
 void AppendText(TokenRecording* stream, const char* text) {
-  for (const char* p = text; *p; ++p) AppendByte(stream, static_cast<unsigned char>(*p));
-  AppendByte(stream, 0);
+  std::size_t length = std::strlen(text);
+  AppendBytes(stream, text, static_cast<int>(length) + 1);
+  stream->byteCount += length + 1;
+}
+
+void AppendAtom(TokenRecording* stream, int atom) {
+  AppendBytes(stream, &atom, sizeof atom);
+  stream->byteCount += std::strlen(AtomText(&atable, atom)) + 1;
 }
 
 // -1 at the end of the stream.
 int NextByte(TokenRecording* stream) {
   StreamBlock* block = stream->current;
+  if (block->position < block->count) return block->data[block->position++];
   while (block->position >= block->count) {
     if (!block->next) return -1;
     block = stream->current = block->next;
     block->position = 0;
   }
   return block->data[block->position++];
+}
+
+// Bytes that were recorded with AppendBytes.
+void NextBytes(TokenRecording* stream, void* bytes, int count) {
+  auto* to = static_cast<unsigned char*>(bytes);
+  StreamBlock* block = stream->current;
+  if (block->count - block->position >= count) {
+    std::memcpy(to, block->data + block->position, static_cast<std::size_t>(count));
+    block->position += count;
+    return;
+  }
+  for (int i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(NextByte(stream));
+}
+
+int NextAtom(TokenRecording* stream) {
+  int atom;
+  NextBytes(stream, &atom, sizeof atom);
+  return atom;
 }
 
 // Reads a zero-terminated text, keeping at most `room` - 1 characters.
@@ -107,18 +136,23 @@ void DestroyStream(TokenRecording* stream) {
 void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value) {
   if (!IsEncodable(token)) return;
   AppendByte(stream, token < kCodeMarker ? token : kCodeMarker + (token & 0x7F));
+  ++stream->byteCount;
   switch (token) {
     case '(':
       AppendByte(stream, value->intValue ? 1 : 0);
+      ++stream->byteCount;
       break;
     case TOKEN_INT_CONST:
+      AppendText(stream, value->text);
+      break;
     case TOKEN_FLOAT_CONST:
       AppendText(stream, value->text);
+      AppendBytes(stream, &value->floatValue, sizeof value->floatValue);
       break;
     case TOKEN_IDENT:
     case TOKEN_STRING_CONST:
     case TOKEN_TYPE_IDENT:
-      AppendText(stream, AtomText(&atable, value->atom));
+      AppendAtom(stream, value->atom);
       break;
     default:
       break;
@@ -143,25 +177,17 @@ int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
       NextText(stream, value->text, kMaxTokenText + 1);
       value->intValue = IntegerTextValue(value->text);
       return token;
-    case TOKEN_FLOAT_CONST: {
+    case TOKEN_FLOAT_CONST:
       NextText(stream, value->text, kMaxTokenText + 1);
-      bool overflow = false;
-      value->floatValue = NarrowToFloat(TextAsDouble(value->text), &overflow);
+      NextBytes(stream, &value->floatValue, sizeof value->floatValue);
       return token;
-    }
     case TOKEN_IDENT:
-    case TOKEN_TYPE_IDENT: {
-      char text[kMaxTokenText + 1];
-      NextText(stream, text, sizeof text);
-      value->atom = InternString(&atable, text);
+    case TOKEN_TYPE_IDENT:
+      value->atom = NextAtom(stream);
       return TOKEN_IDENT;
-    }
-    case TOKEN_STRING_CONST: {
-      char text[kMaxStringText + 1];
-      NextText(stream, text, sizeof text);
-      value->atom = InternString(&atable, text);
+    case TOKEN_STRING_CONST:
+      value->atom = NextAtom(stream);
       return token;
-    }
     default:
       return token;
   }

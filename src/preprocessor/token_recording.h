@@ -1,8 +1,10 @@
 // Recorded token streams: macro bodies and macro arguments, kept in a compact
 // byte encoding and replayed token by token. A token is one code byte
 // (codes above 256 as 0x80 plus their low seven bits), then for "(" its
-// blank-before flag, for numbers their text, for identifiers and strings the
-// atom's text, each text ending in a zero byte.
+// blank-before flag, for numbers their text ending in a zero byte (a float
+// also its value's four bytes), for identifiers and strings their atom in
+// four bytes. A stream lives within one parse, so its atoms stay valid, and
+// a replayed name costs the same whatever its length.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,10 @@ struct TokenRecording {
   StreamBlock* current;  // the block being read
   StreamBlock* last;     // the block being appended to
   MemPool* pool;         // null for a heap stream
+  // What the recording weighs against the argument budget: a token's code
+  // byte, its "(" flag and its text with a zero byte, as if names and
+  // strings were kept by their text, so the budget does not depend on how a
+  // token is stored.
   std::size_t byteCount;
 };
 

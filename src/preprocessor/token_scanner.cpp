@@ -12,6 +12,7 @@ constexpr const char* kLineContinuationMessage =
 constexpr int kCommentAbsent = -1000;
 
 bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // The next character is `second`: the longer token, else the shorter one with
@@ -27,10 +28,12 @@ int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
   char text[kMaxTokenText + 1];
   int length = 0;
   bool overflowReported = false;
+  int32_t hash = 0;
   int ch = first;
   for (; IsIdentifierPart(ch); ch = in->getch()) {
     if (length < kMaxTokenText) {
       text[length++] = static_cast<char>(ch);
+      hash = AtomHashStep(hash, static_cast<char>(ch));
     } else if (!overflowReported) {
       ReportError("BUFFER OVERFLOW");
       overflowReported = true;
@@ -38,7 +41,7 @@ int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
   }
   in->ungetch(ch);
   text[length] = '\0';
-  value->atom = InternString(&atable, text);
+  value->atom = InternHashedText(&atable, text, hash);
   return TOKEN_IDENT;
 }
 
@@ -171,8 +174,10 @@ int ScanToken(StringInput* in, PreTokenValue* value) {
     value->intValue = 0;
     value->text[0] = '\0';
     int ch = in->getch();
-    while (ch == ' ' || ch == '\t' || ch == '\r') {
+    while (IsBlank(ch)) {
       value->intValue = 1;
+      // Indentation comes in runs: the rest of the run in this string at once.
+      in->skipRun(IsBlank);
       ch = in->getch();
     }
     if (IsIdentifierStart(ch)) return ScanIdentifier(in, value, ch);

@@ -1,5 +1,7 @@
 #include "runtime/info_sink.h"
 
+#include <charconv>
+
 namespace esslc {
 
 const char* messagePrefix(int kind) {
@@ -17,12 +19,15 @@ const char* messagePrefix(int kind) {
 
 void InfoText::appendPrefix(int kind) { text_ += messagePrefix(kind); }
 
+// The numbers are formatted on the stack: the tree dump starts every line
+// with a location.
 void InfoText::appendLocation(SourceLocation location) {
-  text_ += std::to_string(locationString(location));
-  uint32_t line = locationLine(location);
+  char digits[16];
+  text_.append(digits, std::to_chars(digits, digits + sizeof digits, locationString(location)).ptr);
+  const uint32_t line = locationLine(location);
   if (line != 0) {
     text_ += ':';
-    text_ += std::to_string(line);
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, line).ptr);
   } else {
     text_ += ":? ";
   }

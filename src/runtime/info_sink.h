@@ -57,6 +57,10 @@ class InfoText {
   InfoText& operator<<(char c) { text_ += c; return *this; }
   InfoText& operator<<(int32_t value) { text_ += std::to_string(value); return *this; }
 
+  // Appends a copy of size characters of this text from position.
+  void appendOwnText(std::size_t position, std::size_t size) { text_.append(text_, position, size); }
+  void reserve(std::size_t size) { text_.reserve(size); }
+
   const std::string& str() const { return text_; }
   const char* c_str() const { return text_.c_str(); }
   std::size_t size() const { return text_.size(); }

@@ -24,29 +24,17 @@ constexpr uint32_t kMaximumAlignment = kMinimumPageSize;
 // to the heap, and whatever is kept goes when the thread ends.
 constexpr std::size_t kMaxSparePageBytes = std::size_t{8} << 20;
 
+// Trivially destructible, so that it outlives every destructor of its
+// thread: a host may destroy a compiler from a thread-local or static object
+// of its own after this thread's clean-up has run, and that compiler's pages
+// must then go straight back to the heap.
 struct SparePages {
   PoolAllocator::PageHeader* head = nullptr;
   uint32_t pageSize = 0;
   std::size_t count = 0;
+  bool closed = false;  // the thread is ending: keep nothing more
 
-  ~SparePages() {
-    while (head) {
-      PoolAllocator::PageHeader* next = head->next;
-      hostFree(head);
-      head = next;
-    }
-  }
-
-  void give(PoolAllocator::PageHeader* page, uint32_t size) {
-    if (pageSize == 0) pageSize = size;
-    if (page->pageCount != 1 || size != pageSize || (count + 1) * size > kMaxSparePageBytes) {
-      hostFree(page);
-      return;
-    }
-    page->next = head;
-    head = page;
-    ++count;
-  }
+  void give(PoolAllocator::PageHeader* page, uint32_t size);
 
   PoolAllocator::PageHeader* take(uint32_t size) {
     if (!head || size != pageSize) return nullptr;
@@ -55,9 +43,39 @@ struct SparePages {
     --count;
     return page;
   }
+
+  void close() {
+    closed = true;
+    while (head) {
+      PoolAllocator::PageHeader* next = head->next;
+      hostFree(head);
+      head = next;
+    }
+    count = 0;
+  }
 };
 
 ESSLC_THREAD_LOCAL SparePages sparePages;
+
+// Registered with the thread's clean-up by the first page kept.
+struct SparePagesCloser {
+  bool armed = false;
+  ~SparePagesCloser() { sparePages.close(); }
+};
+
+thread_local SparePagesCloser sparePagesCloser;
+
+void SparePages::give(PoolAllocator::PageHeader* page, uint32_t size) {
+  if (pageSize == 0) pageSize = size;
+  if (closed || page->pageCount != 1 || size != pageSize || (count + 1) * size > kMaxSparePageBytes) {
+    hostFree(page);
+    return;
+  }
+  if (count == 0) sparePagesCloser.armed = true;
+  page->next = head;
+  head = page;
+  ++count;
+}
 
 }  // namespace
 

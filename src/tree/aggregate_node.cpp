@@ -2,6 +2,19 @@
 
 namespace esslc {
 
+namespace {
+
+const PoolString& emptyName() {
+  static const PoolString empty(PoolStlAllocator<char>(nullptr));
+  return empty;
+}
+
+}  // namespace
+
+const PoolString& AggregateNode::getName() const { return name_ ? *name_ : emptyName(); }
+
+void AggregateNode::setName(std::string_view name) { name_ = name.empty() ? nullptr : newPoolName(name); }
+
 void AggregateNode::addToPragmaTable(const PragmaTable& table) {
   pragmaTable_ = new (newFromCurrentPool(sizeof(PoolPragmaTable))) PoolPragmaTable();
   for (const auto& [name, value] : table)

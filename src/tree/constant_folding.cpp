@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tree/equality_memo.h"
 #include "tree/intermediate.h"
 #include "tree/tree_builder.h"
 
@@ -155,9 +156,21 @@ ConstantUnion* matrixTimesMatrix(const ConstantUnion* left, const ConstantUnion*
 
 bool isMatrixSizeValid(int32_t size) { return size >= 2 && size <= 4; }
 
+// allCellsEqual, remembered in memo for large operands of equal length.
+bool cellsEqual(const Operands& operands, EqualityMemo* memo) {
+  const bool kept = memo && operands.count >= EqualityMemo::kMinimumCells && operands.leftCount == operands.count &&
+                    operands.rightCount == operands.count;
+  if (!kept) return allCellsEqual(operands);
+  if (const bool* verdict = memo->find(operands.left, operands.right, operands.count)) return *verdict;
+  const bool equal = allCellsEqual(operands);
+  memo->remember(operands.left, operands.right, operands.count, equal);
+  return equal;
+}
+
 }  // namespace
 
-ConstantNode* ConstantNode::foldOperation(Operator op, ConstantNode* rightNode, InfoSink& infoSink) {
+ConstantNode* ConstantNode::foldOperation(Operator op, ConstantNode* rightNode, InfoSink& infoSink,
+                                          EqualityMemo* memo) {
   const SourceLocation line = getLine();
   if (!values_) return nullptr;
 
@@ -234,7 +247,7 @@ ConstantNode* ConstantNode::foldOperation(Operator op, ConstantNode* rightNode, 
     case EOpCompareEqual:
     case EOpCompareNotEqual: {
       if (!lengthsMatch) return nullptr;
-      const bool equal = allCellsEqual(operands);
+      const bool equal = cellsEqual(operands, memo);
       ConstantUnion* cells = newConstantCells(1);
       cells[0].setBool(op == EOpCompareEqual ? equal : !equal);
       return newConstant(cells, constBoolScalar(), line);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_allocator.h"
@@ -38,11 +39,18 @@ class AggregateNode;
 class SelectionNode;
 class LoopNode;
 class BranchNode;
+class EqualityMemo;
 
 // The pragma name-to-value table the front end keeps, and the copy of it a
 // function definition keeps in the pool.
 using PragmaTable = std::map<std::string, std::string>;
 using PoolPragmaTable = PoolMap<PoolString, PoolString>;
+
+// A pool string holding name that no destructor ever runs on: nodes keep
+// their names by pointer.
+inline const PoolString* newPoolName(std::string_view name) {
+  return new (newFromCurrentPool(sizeof(PoolString))) PoolString(name.data(), name.size());
+}
 
 // Which class a node is; lets traverse dispatch without a chain of queries.
 enum class NodeClass : uint8_t { Symbol, Constant, Binary, Unary, Aggregate, Selection, Loop, Branch };
@@ -70,11 +78,18 @@ class TreeNode : public PoolObject {
   NodeClass nodeClass() const { return class_; }
 
  protected:
-  explicit TreeNode(NodeClass nodeClass) : class_(nodeClass) {}
+  explicit TreeNode(NodeClass nodeClass, Operator op = EOpNull)
+      : class_(nodeClass), op_(static_cast<int16_t>(op)) {}
+
+  Operator op() const { return static_cast<Operator>(op_); }
+  void setOperator(Operator op) { op_ = static_cast<int16_t>(op); }
 
  private:
   SourceLocation line_ = 0;
   NodeClass class_;
+  // The operator of an operator or branch node, in the room the class leaves
+  // before the next member; EOpNull elsewhere.
+  int16_t op_;
 };
 
 class TypedNode : public TreeNode {
@@ -98,7 +113,7 @@ class TypedNode : public TreeNode {
   bool isScalar() const { return type_.getNominalSize() == 1 && !type_.isMatrix(); }
 
  protected:
-  TypedNode(NodeClass nodeClass, const Type& type) : TreeNode(nodeClass), type_(type) {}
+  TypedNode(NodeClass nodeClass, const Type& type, Operator op = EOpNull) : TreeNode(nodeClass, op), type_(type) {}
 
  private:
   Type type_;
@@ -116,7 +131,8 @@ class ConstantNode : public TypedNode {
 
   // Folds op with right as second operand (null for a unary op) into a new
   // constant; null when the operation does not fold (tree/constant_folding.cpp).
-  ConstantNode* foldOperation(Operator op, ConstantNode* right, InfoSink& infoSink);
+  // Equality verdicts of large constants are kept in memo when one is given.
+  ConstantNode* foldOperation(Operator op, ConstantNode* right, InfoSink& infoSink, EqualityMemo* memo = nullptr);
 
  private:
   ConstantUnion* values_;
@@ -124,42 +140,43 @@ class ConstantNode : public TypedNode {
 
 class SymbolNode : public TypedNode {
  public:
-  SymbolNode(int32_t id, const PoolString& name, const Type& type)
+  // Keeps name, which must outlive the node and never change (a pool string
+  // no destructor runs on): the uses of one variable share its name.
+  SymbolNode(int32_t id, const PoolString* name, const Type& type)
       : TypedNode(NodeClass::Symbol, type), id_(id), name_(name) {}
-  SymbolNode(int32_t id, const char* name, const Type& type)
-      : TypedNode(NodeClass::Symbol, type), id_(id), name_(name) {}
+  // With a pool copy of name.
+  SymbolNode(int32_t id, std::string_view name, const Type& type);
 
   SymbolNode* asSymbol() override { return this; }
 
   int32_t getId() const { return id_; }
   void setId(int32_t id) { id_ = id; }
-  const PoolString& getName() const { return name_; }
-  void setName(const PoolString& name) { name_ = name; }
+  const PoolString& getName() const { return *name_; }
+  // Takes a pool copy of name.
+  void setName(std::string_view name);
 
  private:
   int32_t id_;
-  PoolString name_;
+  const PoolString* name_;
 };
 
 class OperatorNode : public TypedNode {
  public:
-  Operator getOp() const { return op_; }
-  void setOp(Operator op) { op_ = op; }
+  Operator getOp() const { return op(); }
+  void setOp(Operator op) { setOperator(op); }
 
   // Writes its operand: the increments, `=` and the compound assignments.
   // Initialising a declared variable does not count.
   bool modifiesOperand() const {
-    return isIncrementOrDecrement(op_) || op_ == EOpMove || (op_ >= EOpAddInto && op_ <= EOpDivideInto);
+    const Operator op = getOp();
+    return isIncrementOrDecrement(op) || op == EOpMove || (op >= EOpAddInto && op <= EOpDivideInto);
   }
-  bool isConstructor() const { return isConstructorOperator(op_); }
+  bool isConstructor() const { return isConstructorOperator(getOp()); }
 
  protected:
   // The neutral type a fresh operator node has until the builder types it.
   OperatorNode(NodeClass nodeClass, Operator op)
-      : TypedNode(nodeClass, Type(EBasicFloat, EPrecNone, EQualTemporary, 1, false, false)), op_(op) {}
-
- private:
-  Operator op_;
+      : TypedNode(nodeClass, Type(EBasicFloat, EPrecNone, EQualTemporary, 1, false, false), op) {}
 };
 
 class BinaryNode : public OperatorNode {
@@ -210,9 +227,12 @@ class AggregateNode : public OperatorNode {
   TreeNodeList& getChildren() { return children_; }
   const TreeNodeList& getChildren() const { return children_; }
 
-  const PoolString& getName() const { return name_; }
-  void setName(const PoolString& name) { name_ = name; }
-  void setName(const char* name) { name_ = name; }
+  // Empty when none was set.
+  const PoolString& getName() const;
+  // Takes a pool copy of name.
+  void setName(std::string_view name);
+  // Keeps name, which must outlive the node and never change (see newPoolName).
+  void setName(const PoolString* name) { name_ = name; }
 
   bool isUserDefined() const { return userDefined_; }
   void setUserDefined(bool userDefined = true) { userDefined_ = userDefined; }
@@ -231,12 +251,12 @@ class AggregateNode : public OperatorNode {
 
  private:
   TreeNodeList children_;
-  PoolString name_;
+  const PoolString* name_ = nullptr;
+  PoolPragmaTable* pragmaTable_ = nullptr;
+  SourceLocation endLine_ = 0;
   bool userDefined_ = false;
   bool optimize_ = false;
   bool debug_ = false;
-  PoolPragmaTable* pragmaTable_ = nullptr;
-  SourceLocation endLine_ = 0;
 };
 
 // An if/else statement (type void) or a ?: expression (typed like its
@@ -295,15 +315,14 @@ class LoopNode : public TreeNode {
 // `as` query: passes reach branches through visitBranch.
 class BranchNode : public TreeNode {
  public:
-  BranchNode(Operator op, TreeNode* expression) : TreeNode(NodeClass::Branch), op_(op), expression_(expression) {}
+  BranchNode(Operator op, TreeNode* expression) : TreeNode(NodeClass::Branch, op), expression_(expression) {}
 
-  Operator getOp() const { return op_; }
-  void setOp(Operator op) { op_ = op; }
+  Operator getOp() const { return op(); }
+  void setOp(Operator op) { setOperator(op); }
   TreeNode* getExpression() const { return expression_; }
   void setExpression(TreeNode* node) { expression_ = node; }
 
  private:
-  Operator op_;
   TreeNode* expression_;
 };
 

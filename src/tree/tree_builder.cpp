@@ -70,7 +70,7 @@ TypedNode* TreeBuilder::AddBinaryMath(Operator op, TypedNode* left, TypedNode* r
   ConstantNode* leftConstant = left->asConstant();
   ConstantNode* rightConstant = right->asConstant();
   if (leftConstant && rightConstant) {
-    if (ConstantNode* folded = leftConstant->foldOperation(node->getOp(), rightConstant, infoSink_)) return folded;
+    if (ConstantNode* folded = leftConstant->foldOperation(node->getOp(), rightConstant, infoSink_, &equalities_)) return folded;
   }
   return node;
 }
@@ -214,14 +214,28 @@ ConstantNode* TreeBuilder::PromoteConstant(BasicType target, ConstantNode* node)
   return AddConstant(cells, promoted, node->getLine());
 }
 
-SymbolNode* TreeBuilder::AddSymbol(int32_t id, const PoolString& name, const Type& type, SourceLocation line) {
-  SymbolNode* node = new SymbolNode(id, name, type);
-  node->setLine(line);
-  return node;
+const PoolString* TreeBuilder::symbolName(int32_t id, std::string_view name) {
+  // Id 0 stands for no symbol (an unnamed parameter, a bare declaration).
+  if (id == 0) return newPoolName(name);
+  if (!keptNames_) {
+    keptNames_ = static_cast<KeptName*>(newFromCurrentPool(sizeof(KeptName) * kKeptNames));
+    for (int32_t i = 0; i < kKeptNames; ++i) keptNames_[i] = KeptName{0, nullptr};
+  }
+  KeptName& kept = keptNames_[static_cast<uint32_t>(id) % kKeptNames];
+  if (kept.id != id || std::string_view(*kept.name) != name) kept = KeptName{id, newPoolName(name)};
+  return kept.name;
 }
 
-SymbolNode* TreeBuilder::AddSymbol(int32_t id, const char* name, const Type& type, SourceLocation line) {
-  SymbolNode* node = new SymbolNode(id, name, type);
+const PoolString* TreeBuilder::keptName(std::string_view name) {
+  // The text is compared too: the same place may since hold other text.
+  if (lastName_ && name.data() == lastNameSource_ && std::string_view(*lastName_) == name) return lastName_;
+  lastNameSource_ = name.data();
+  lastName_ = newPoolName(name);
+  return lastName_;
+}
+
+SymbolNode* TreeBuilder::AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line) {
+  SymbolNode* node = new SymbolNode(id, symbolName(id, name), type);
   node->setLine(line);
   return node;
 }

@@ -15,9 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/info_sink.h"
 #include "tree/constant_union.h"
+#include "tree/equality_memo.h"
 #include "tree/intermediate.h"
 #include "tree/operator.h"
 #include "tree/swizzle_fields.h"
@@ -49,8 +51,12 @@ class TreeBuilder {
   // A new constant with node's cells converted to target.
   ConstantNode* PromoteConstant(BasicType target, ConstantNode* node);
 
-  SymbolNode* AddSymbol(int32_t id, const PoolString& name, const Type& type, SourceLocation line);
-  SymbolNode* AddSymbol(int32_t id, const char* name, const Type& type, SourceLocation line);
+  // The symbols of one id share one copy of their name.
+  SymbolNode* AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line);
+  // A copy of name for a node to keep, shared with the last copy made of the
+  // same text at the same place: every call of a function names its key, which
+  // for structure arguments runs to kilobytes.
+  const PoolString* keptName(std::string_view name);
   // Takes values (objectSize(type) cells) without copying them.
   ConstantNode* AddConstant(ConstantUnion* values, const Type& type, SourceLocation line);
 
@@ -97,7 +103,22 @@ class TreeBuilder {
  private:
   void internalError(const char* text, SourceLocation line);
 
+  // A copy of name to keep, shared with the earlier symbols of id.
+  const PoolString* symbolName(int32_t id, std::string_view name);
+
   InfoSink& infoSink_;
+  EqualityMemo equalities_;
+  // Recent names by symbol id, direct-mapped: a collision only costs another
+  // copy. Made in the pool current at the first symbol.
+  struct KeptName {
+    int32_t id;
+    const PoolString* name;
+  };
+  static constexpr int32_t kKeptNames = 512;
+  KeptName* keptNames_ = nullptr;
+  // The text keptName copied last, and its copy.
+  const char* lastNameSource_ = nullptr;
+  const PoolString* lastName_ = nullptr;
 };
 
 // objectSize(type) fresh, unset cells in the current pool.

@@ -45,6 +45,13 @@ const char* dumpText(Operator op, DumpShape shape) {
 // compile's memory and the time spent writing it.
 constexpr std::size_t kMaxDumpSize = std::size_t{16} << 20;
 
+// A dump that has grown this large is likely to run to the limit. The log
+// then takes the room for all of it at once: growing by doubling would step
+// from 16 to 32 MiB with both copies held at the step.
+constexpr std::size_t kLargeDumpSize = std::size_t{4} << 20;
+// Past the limit the dump still finishes the line it is writing.
+constexpr std::size_t kDumpOvershoot = std::size_t{1} << 20;
+
 const char* const kCutShortWarning = "tree dump cut short: the dump of this tree is too large";
 
 }  // namespace
@@ -64,7 +71,12 @@ TreeDumper::TreeDumper(InfoText& info) : info_(info), startSize_(info.size()) {
 }
 
 bool TreeDumper::stopped() {
-  if (!cutShort_ && info_.size() - startSize_ > kMaxDumpSize) cutShort_ = true;
+  const std::size_t written = info_.size() - startSize_;
+  if (!cutShort_ && written > kMaxDumpSize) cutShort_ = true;
+  if (!reserved_ && written > kLargeDumpSize) {
+    reserved_ = true;
+    info_.reserve(startSize_ + kMaxDumpSize + kDumpOvershoot);
+  }
   return cutShort_;
 }
 
@@ -121,6 +133,8 @@ void TreeDumper::visitConstantUnion(ConstantNode* node) {
   const ConstantUnion* cells = node->getValues();
   if (cells == nullptr) return;
   int32_t count = node->getType().objectSize();
+  if (copyEarlierConstant(node, count)) return;
+  const std::size_t start = info_.size();
   for (int32_t i = 0; i < count && !stopped(); ++i) {
     lineStart(node);
     const ConstantUnion& cell = cells[i];
@@ -139,6 +153,31 @@ void TreeDumper::visitConstantUnion(ConstantNode* node) {
         break;
     }
   }
+  keepConstantLines(node, count, start);
+}
+
+namespace {
+
+// Constants of fewer cells are dumped afresh: copying saves nothing there.
+constexpr int32_t kKeptConstantCells = 16;
+
+}  // namespace
+
+// A copy is the same text only when the dump would not have stopped inside
+// it: the limit is checked before each cell.
+bool TreeDumper::copyEarlierConstant(const ConstantNode* node, int32_t count) {
+  if (count < kKeptConstantCells || constantLines_.empty()) return false;
+  auto found = constantLines_.find(ConstantKey{node->getValues(), node->getLine(), count, depth});
+  if (found == constantLines_.end()) return false;
+  if (info_.size() - startSize_ + found->second.size > kMaxDumpSize) return false;
+  info_.appendOwnText(found->second.position, found->second.size);
+  return true;
+}
+
+void TreeDumper::keepConstantLines(const ConstantNode* node, int32_t count, std::size_t start) {
+  if (count < kKeptConstantCells || cutShort_) return;
+  constantLines_.emplace(ConstantKey{node->getValues(), node->getLine(), count, depth},
+                         TextSpan{start, info_.size() - start});
 }
 
 bool TreeDumper::visitBinary(VisitPhase phase, BinaryNode* node) {

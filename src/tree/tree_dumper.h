@@ -64,17 +64,44 @@ class TreeDumper : public TreeVisitor {
   // The owner's post-visit: labels of the remaining (absent) children.
   void closeLabelFrame();
 
-  // Latches cutShort_ once the dump has grown past its limit.
+  // Latches cutShort_ once the dump has grown past its limit; takes the room
+  // for a dump up to the limit once it has grown large.
   bool stopped();
 
   void lineStart(const TreeNode* node);
   void lineStart(const TreeNode* node, int32_t atDepth);
   void typeText(const TypedNode* node);
 
+  // A large constant dumped again at the same line and depth (a constant
+  // variable is the same storage at every use) copies its earlier lines.
+  bool copyEarlierConstant(const ConstantNode* node, int32_t count);
+  void keepConstantLines(const ConstantNode* node, int32_t count, std::size_t start);
+
   InfoText& info_;
   std::size_t startSize_;
   bool cutShort_ = false;
+  bool reserved_ = false;
   PoolVector<LabelFrame> frames_;
+  struct ConstantKey {
+    const void* cells;
+    int64_t line;
+    int32_t count;
+    int32_t depth;
+    bool operator==(const ConstantKey& other) const {
+      return cells == other.cells && line == other.line && count == other.count && depth == other.depth;
+    }
+  };
+  struct ConstantKeyHash {
+    std::size_t operator()(const ConstantKey& key) const {
+      return std::hash<const void*>()(key.cells) ^ (static_cast<std::size_t>(key.line) * 0x9E3779B97F4A7C15ull) ^
+             (static_cast<std::size_t>(key.count) << 11) ^ static_cast<std::size_t>(key.depth);
+    }
+  };
+  struct TextSpan {
+    std::size_t position;
+    std::size_t size;
+  };
+  PoolHashMap<ConstantKey, TextSpan, ConstantKeyHash> constantLines_;
 };
 
 // Appends the dump of root to info; nothing when root is null. A dump cut

@@ -55,23 +55,16 @@ void bindDerivatives(SymbolLevel& level) {
   }
 }
 
-// Fills the caches of a level-0 type and its fields now, while the level's
-// own pool is current: filled later, they would land in a compile's pool and
-// dangle after it, and a level shared between threads must only be read.
-void fillCaches(const Type& type) {
-  type.decoratedName();
-  type.structureSize();
-  if (!type.getStructure()) return;
-  for (const TypeLine& field : *type.getStructure()) fillCaches(*field.type);
-}
-
+// Fills the caches of the level's structures now, while the level's own pool
+// is current: filled later, they would land in a compile's pool and dangle
+// after it, and a level shared between threads must only be read.
 void fillLevelCaches(const SymbolLevel& level) {
   for (const auto& entry : level.symbols()) {
-    if (const Variable* variable = entry.second->asVariable()) fillCaches(variable->getType());
+    if (const Variable* variable = entry.second->asVariable()) variable->getType().fillStructureCaches();
     const Function* function = entry.second->asFunction();
     if (!function) continue;
-    fillCaches(function->getReturnType());
-    for (std::size_t i = 0; i < function->getParameterCount(); ++i) fillCaches(*function->getParameter(i).type);
+    function->getReturnType().fillStructureCaches();
+    for (std::size_t i = 0; i < function->getParameterCount(); ++i) function->getParameter(i).type->fillStructureCaches();
   }
 }
 

@@ -71,10 +71,13 @@ Function::Function(std::string_view name, const Type& returnType, Operator built
 
 void Function::addParameter(const Parameter& parameter) {
   parameters_.push_back(parameter);
-  if (decoratedName_.size() >= kMaxFunctionKeyLength) return;
-  const PoolString& decoration = parameter.type->decoratedName();
-  std::size_t room = kMaxFunctionKeyLength - decoratedName_.size();
-  decoratedName_.append(decoration, 0, std::min(room, decoration.size()));
+  parameter.type->appendDecoratedName(decoratedName_, kMaxFunctionKeyLength);
+}
+
+void Function::writeCallKey(PoolString& key) const {
+  key.assign(getName().data(), getName().size());
+  key += '(';
+  for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
 }
 
 void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }
@@ -98,27 +101,32 @@ Function* Function::clone(const StructureRemap& remap) const {
 
 // --- SymbolLevel ---
 
-SymbolLevel::~SymbolLevel() {
-  for (auto& entry : symbols_) delete entry.second;
-}
 
 bool SymbolLevel::insert(Symbol* symbol) {
-  if (!symbol->isFunction() && hasFunction(symbol->getName())) return false;
-  return insertBesideFunctions(symbol);
+  // A variable or structure is keyed by its plain name: one hash serves both
+  // the check for functions of that name and the insertion.
+  if (symbol->isFunction()) return insertUnder(HashedKey(symbol->decoratedName()), symbol);
+  HashedKey key(symbol->getName());
+  if (hasFunction(key)) return false;
+  return insertUnder(key, symbol);
 }
 
 bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
-  auto [entry, inserted] = symbols_.emplace(symbol->decoratedName(), symbol);
-  if (inserted) byKey_.emplace(HashedKey(entry->first), symbol);
-  return inserted;
+  return insertUnder(HashedKey(symbol->decoratedName()), symbol);
 }
 
-bool SymbolLevel::hasFunction(std::string_view name) const {
-  // Keys of the overloads are name + "(" + parameters: one contiguous run.
-  std::string prefix(name);
-  prefix += '(';
-  auto it = symbols_.lower_bound(std::string_view(prefix));
-  return it != symbols_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
+bool SymbolLevel::insertUnder(const HashedKey& key, Symbol* symbol) {
+  if (!byKey_.emplace(key, symbol).second) return false;
+  if (Function* function = symbol->asFunction()) {
+    auto entry = overloads_.try_emplace(HashedKey(function->getName()), Overloads(overloads_.get_allocator())).first;
+    entry->second.push_back(function);
+  }
+  return true;
+}
+
+bool SymbolLevel::hasFunction(const HashedKey& name) const {
+  auto found = overloads_.find(name);
+  return found != overloads_.end() && !found->second.empty();
 }
 
 Symbol* SymbolLevel::find(const HashedKey& key) const {
@@ -127,24 +135,22 @@ Symbol* SymbolLevel::find(const HashedKey& key) const {
 }
 
 Symbol* SymbolLevel::remove(std::string_view key) {
-  auto found = symbols_.find(key);
-  if (found == symbols_.end()) return nullptr;
+  auto found = byKey_.find(HashedKey(key));
+  if (found == byKey_.end()) return nullptr;
   Symbol* symbol = found->second;
-  byKey_.erase(HashedKey(found->first));
-  symbols_.erase(found);
+  byKey_.erase(found);
+  if (Function* function = symbol->asFunction()) {
+    Overloads& overloads = overloads_.find(HashedKey(function->getName()))->second;
+    overloads.erase(std::find(overloads.begin(), overloads.end(), function));
+  }
   return symbol;
 }
 
 template <class Visit>
 void SymbolLevel::forEachOverload(std::string_view name, Visit visit) {
-  // Keys of the overloads are name + "(" + parameters: one contiguous run.
-  std::string prefix(name);
-  prefix += '(';
-  for (auto it = symbols_.lower_bound(std::string_view(prefix)); it != symbols_.end(); ++it) {
-    std::string_view key(it->first);
-    if (key.substr(0, prefix.size()) != prefix) break;
-    if (Function* function = it->second->asFunction()) visit(*function);
-  }
+  auto found = overloads_.find(HashedKey(name));
+  if (found == overloads_.end()) return;
+  for (Function* function : found->second) visit(*function);
 }
 
 void SymbolLevel::bindOperator(std::string_view name, Operator op) {
@@ -168,7 +174,9 @@ void SymbolTable::pushLevel() {
 
 void SymbolTable::popLevel() {
   if (levels_.empty() || (builtInsShared_ && levels_.size() == 1)) return;
-  delete levels_.back();
+  // The level is not destroyed: it and its tables live in the pool like its
+  // symbols, and tearing the tables down would only walk every entry to give
+  // back nothing.
   levels_.pop_back();
   precisionLevels_.pop_back();
 }
@@ -204,7 +212,10 @@ Symbol* SymbolTable::findInTopLevel(std::string_view key) const {
 }
 
 Symbol* SymbolTable::find(std::string_view name, bool* builtIn, bool* sameScope) const {
-  const HashedKey key(name);
+  return find(HashedKey(name), builtIn, sameScope);
+}
+
+Symbol* SymbolTable::find(const HashedKey& key, bool* builtIn, bool* sameScope) const {
   for (std::size_t level = levels_.size(); level-- > 0;) {
     Symbol* symbol = levels_[level]->find(key);
     if (!symbol) continue;

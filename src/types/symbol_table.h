@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -136,6 +137,13 @@ class Function : public Symbol {
   // Appends the parameter and its type's decorated name (as far as the key
   // has room).
   void addParameter(const Parameter& parameter);
+  // Appends the parameter only: for the argument list of a call, whose key
+  // is built once, when the call is complete, by writeCallKey.
+  void addArgument(const Parameter& parameter) { parameters_.push_back(parameter); }
+  // Sets key to what decoratedName would be had every parameter been added
+  // by addParameter. A call's key is only looked up, never kept, so it is
+  // built in storage the caller reuses from call to call.
+  void writeCallKey(PoolString& key) const;
   std::size_t getParameterCount() const { return parameters_.size(); }
   const Parameter& getParameter(std::size_t index) const { return parameters_[index]; }
 
@@ -158,12 +166,6 @@ class Function : public Symbol {
   bool hasBody_ = false;
 };
 
-// Keys compare byte by byte; lookups take any string view without copying.
-struct SymbolKeyLess {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return a < b; }
-};
-
 // A key with its hash, so that a lookup through every scope hashes it once.
 struct HashedKey {
   explicit HashedKey(std::string_view key) : text(key), hash(std::hash<std::string_view>{}(key)) {}
@@ -178,13 +180,14 @@ struct HashedKeyHash {
 // One scope.
 class SymbolLevel : public PoolObject {
  public:
-  using Map = PoolMap<PoolString, Symbol*, SymbolKeyLess>;
+  // Every symbol of the scope under its key, in no particular order. A key
+  // is a view of the symbol's own decoratedName, which does not change while
+  // the symbol is in a scope.
+  using Map = PoolHashMap<HashedKey, Symbol*, HashedKeyHash>;
 
   SymbolLevel() = default;
   SymbolLevel(const SymbolLevel&) = delete;
   SymbolLevel& operator=(const SymbolLevel&) = delete;
-  // Destroys every symbol of the scope.
-  ~SymbolLevel();
 
   // Under the symbol's decoratedName; false (and nothing replaced) when the
   // key is already present, or when a variable or structure would take the
@@ -194,7 +197,8 @@ class SymbolLevel : public PoolObject {
   // stop it: for a symbol that stands in a scope nested in this one.
   bool insertBesideFunctions(Symbol* symbol);
   // Whether some function of this scope is called name.
-  bool hasFunction(std::string_view name) const;
+  bool hasFunction(std::string_view name) const { return hasFunction(HashedKey(name)); }
+  bool hasFunction(const HashedKey& name) const;
   // Exact key; null when absent.
   Symbol* find(std::string_view key) const { return find(HashedKey(key)); }
   Symbol* find(const HashedKey& key) const;
@@ -206,18 +210,25 @@ class SymbolLevel : public PoolObject {
   // Every overload of the function name belongs to the extension.
   void bindExtension(std::string_view name, std::string_view extensionName);
 
-  const Map& symbols() const { return symbols_; }
+  const Map& symbols() const { return byKey_; }
 
  private:
-  // Calls visit on every Function named name (keys "name(...").
+  using Overloads = PoolVector<Function*>;
+
+  // Under key, which is the symbol's decoratedName.
+  bool insertUnder(const HashedKey& key, Symbol* symbol);
+  // Calls visit on every Function named name.
   template <class Visit>
   void forEachOverload(std::string_view name, Visit visit);
 
-  Map symbols_;
-  // The same symbols by exact key (views of symbols_' keys): lookups, which
-  // every identifier of a shader makes in each scope it passes, take a hash
-  // rather than a walk of string compares; symbols_ serves the prefix runs.
-  PoolHashMap<HashedKey, Symbol*, HashedKeyHash> byKey_;
+  // Lookups, which every identifier of a shader makes in each scope it
+  // passes, take one hash; so does an insertion, however many symbols the
+  // scope holds.
+  Map byKey_;
+  // The functions of the scope by their plain name (views of their names),
+  // for the checks that one name is not both a function and a variable and
+  // for binding operators to every overload.
+  PoolHashMap<HashedKey, Overloads, HashedKeyHash> overloads_;
 };
 
 class SymbolTable {
@@ -246,8 +257,10 @@ class SymbolTable {
 
   // A new empty level in the current pool, with an empty precision scope.
   void pushLevel();
-  // Destroys the top level and its symbols; ignored when there is none or
-  // when only a shared built-in level is left (other tables still read it).
+  // Drops the top level; ignored when there is none or when only a shared
+  // built-in level is left (other tables still read it). Levels and their
+  // symbols are never destroyed: all they own is pool memory, which goes
+  // with the pool scope they were made in.
   void popLevel();
   // Gives the symbol the next unique id (inserted or not) and inserts it into
   // the top level; false when the key is already there.
@@ -256,6 +269,9 @@ class SymbolTable {
   // in level 0; sameScope: the hit is in the top level. When nothing is found
   // both are set as if level 0 had been searched last.
   Symbol* find(std::string_view name, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
+  // The same search for a key whose hash the caller has kept (the lexer,
+  // once per name).
+  Symbol* find(const HashedKey& key, bool* builtIn = nullptr, bool* sameScope = nullptr) const;
   // Takes the symbol under key out of the top level (see SymbolLevel::remove).
   Symbol* removeFromTopLevel(std::string_view key);
   // Inserts as insert does, except that functions of the top level with the

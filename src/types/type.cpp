@@ -1,6 +1,7 @@
 #include "types/type.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace esslc {
 
@@ -19,10 +20,11 @@ PoolString* newPoolCopy(const PoolString* text) { return text ? newPoolCopy(std:
 
 int64_t saturate(int64_t value) { return std::min<int64_t>(value, kMaxObjectSize); }
 
-// Appends text while out is shorter than the decoration limit.
-void appendLimited(PoolString& out, std::string_view text) {
-  if (out.size() >= kMaxDecoratedNameLength) return;
-  std::size_t room = kMaxDecoratedNameLength - out.size();
+// Appends text while out is shorter than end.
+template <class String>
+void appendLimited(String& out, std::string_view text, std::size_t end) {
+  if (out.size() >= end) return;
+  std::size_t room = end - out.size();
   out.append(text.data(), std::min(room, text.size()));
 }
 
@@ -61,23 +63,37 @@ void TypeSpec::setBasic(BasicType type, Qualifier qual, SourceLocation where) {
 }
 
 Type::Type(BasicType basicType, Precision precision, Qualifier qualifier, int size, bool matrix, bool array)
-    : basicType_(basicType), precision_(precision), qualifier_(qualifier), size_(size), matrix_(matrix), array_(array) {}
+    : basicType_(static_cast<uint8_t>(basicType)),
+      precision_(static_cast<uint8_t>(precision)),
+      qualifier_(static_cast<uint8_t>(qualifier)),
+      size_(static_cast<int8_t>(size)),
+      matrix_(matrix),
+      array_(array) {}
 
 Type::Type(const TypeSpec& spec)
-    : basicType_(spec.basicType),
-      precision_(spec.precision),
-      qualifier_(spec.qualifier),
-      size_(spec.size),
-      matrix_(spec.matrix),
-      array_(spec.array),
-      arraySize_(spec.arraySize) {
-  if (!spec.userDef) return;
-  structure_ = spec.userDef->structure_;
-  typeName_ = newPoolCopy(spec.userDef->typeName_);
+    : Type(spec.basicType, spec.precision, spec.qualifier, spec.size, spec.matrix, spec.array) {
+  arraySize_ = spec.arraySize;
+  if (!spec.userDef || !spec.userDef->details_) return;
+  const TypeDetails* source = spec.userDef->details_;
+  // The structure's own record is shared; one that also names a field or
+  // links an array is not this type's to carry.
+  if (!source->fieldName && !source->arrayInfoNext) {
+    details_ = source;
+    return;
+  }
+  TypeDetails* details = new TypeDetails();
+  details->structure = source->structure;
+  details->typeName = source->typeName;
+  details_ = details;
 }
 
 Type::Type(TypeList* fields, std::string_view name, Precision precision)
-    : basicType_(EBasicStruct), precision_(precision), structure_(fields), typeName_(newPoolCopy(name)) {}
+    : basicType_(EBasicStruct), precision_(static_cast<uint8_t>(precision)) {
+  TypeDetails* details = new TypeDetails();
+  details->structure = fields;
+  details->typeName = newPoolCopy(name);
+  details_ = details;
+}
 
 void Type::copyFrom(const Type& source, const StructureRemap& remap) {
   basicType_ = source.basicType_;
@@ -87,23 +103,25 @@ void Type::copyFrom(const Type& source, const StructureRemap& remap) {
   matrix_ = source.matrix_;
   array_ = source.array_;
   arraySize_ = source.arraySize_;
-  structure_ = nullptr;
-  if (source.structure_) {
-    auto mapped = remap.find(source.structure_);
+  maxArraySize_ = source.maxArraySize_;
+  details_ = nullptr;
+  const TypeDetails* from = source.details_;
+  if (!from) return;
+  TypeDetails* details = new TypeDetails();
+  if (const TypeList* fields = from->structure) {
+    auto mapped = remap.find(fields);
     if (mapped != remap.end()) {
-      structure_ = mapped->second;
+      details->structure = mapped->second;
     } else {
-      structure_ = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
-      structure_->reserve(source.structure_->size());
-      for (const TypeLine& field : *source.structure_) structure_->push_back({field.type->clone(remap), field.line});
+      TypeList* copy = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+      copy->reserve(fields->size());
+      for (const TypeLine& field : *fields) copy->push_back({field.type->clone(remap), field.line});
+      details->structure = copy;
     }
   }
-  fieldName_ = newPoolCopy(source.fieldName_);
-  typeName_ = newPoolCopy(source.typeName_);
-  decoratedName_ = newPoolCopy(source.decoratedName_);
-  structureSize_ = source.structureSize_;
-  maxArraySize_ = source.maxArraySize_;
-  arrayInfoNext_ = nullptr;
+  details->fieldName = newPoolCopy(from->fieldName);
+  details->typeName = newPoolCopy(from->typeName);
+  details_ = details;
 }
 
 Type* Type::clone(const StructureRemap& remap) const {
@@ -112,13 +130,27 @@ Type* Type::clone(const StructureRemap& remap) const {
   return copy;
 }
 
-const PoolString& Type::getFieldName() const { return fieldName_ ? *fieldName_ : emptyPoolString(); }
+TypeDetails& Type::ownDetails() {
+  TypeDetails* details = details_ ? new TypeDetails(*details_) : new TypeDetails();
+  details_ = details;
+  return *details;
+}
 
-void Type::setFieldName(std::string_view name) { fieldName_ = newPoolCopy(name); }
+void Type::setArrayInfoNext(Type* next) {
+  if (getArrayInfoNext() != next) ownDetails().arrayInfoNext = next;
+}
 
-const PoolString& Type::getTypeName() const { return typeName_ ? *typeName_ : emptyPoolString(); }
+void Type::setStructure(TypeList* fields) {
+  if (getStructure() != fields) ownDetails().structure = fields;
+}
 
-void Type::setTypeName(std::string_view name) { typeName_ = newPoolCopy(name); }
+const PoolString& Type::getFieldName() const { return hasFieldName() ? *details_->fieldName : emptyPoolString(); }
+
+void Type::setFieldName(std::string_view name) { ownDetails().fieldName = newPoolCopy(name); }
+
+const PoolString& Type::getTypeName() const { return hasTypeName() ? *details_->typeName : emptyPoolString(); }
+
+void Type::setTypeName(std::string_view name) { ownDetails().typeName = newPoolCopy(name); }
 
 int32_t Type::objectSize() const {
   int64_t components = 0;
@@ -136,55 +168,114 @@ int32_t Type::objectSize() const {
 }
 
 int32_t Type::structureSize() const {
-  if (!structure_ || structureSize_ != 0) return structureSize_;
+  const TypeList* fields = getStructure();
+  if (!fields || fields->objectSize_ != 0) return fields ? fields->objectSize_ : 0;
   int64_t sum = 0;
-  for (const TypeLine& field : *structure_) sum = saturate(sum + field.type->objectSize());
-  structureSize_ = static_cast<int32_t>(sum);
-  return structureSize_;
+  for (const TypeLine& field : *fields) sum = saturate(sum + field.type->objectSize());
+  fields->objectSize_ = static_cast<int32_t>(sum);
+  return fields->objectSize_;
 }
 
-void Type::appendDecoration(PoolString& out) const {
-  if (matrix_) {
-    appendLimited(out, "m");
-  } else if (isVector()) {
-    appendLimited(out, "v");
+const PoolString& Type::fieldDecoration() const {
+  const TypeList* fields = getStructure();
+  if (fields->fieldDecoration_) return *fields->fieldDecoration_;
+  PoolString* text = newPoolCopy(std::string_view());
+  for (const TypeLine& field : *fields) {
+    if (text->size() >= kMaxDecoratedNameLength) break;
+    appendLimited(*text, "-", kMaxDecoratedNameLength);
+    field.type->appendDecoration(*text, kMaxDecoratedNameLength);
   }
-  appendLimited(out, basicTypeDecoration(basicType_));
+  fields->fieldDecoration_ = text;
+  return *text;
+}
+
+// Cutting each piece at end gives the first end characters of the whole
+// decoration, so a cached part cut at the limit serves every caller.
+template <class String>
+void Type::appendDecoration(String& out, std::size_t end) const {
+  if (matrix_) {
+    appendLimited(out, "m", end);
+  } else if (isVector()) {
+    appendLimited(out, "v", end);
+  }
+  appendLimited(out, basicTypeDecoration(getBasicType()), end);
   if (basicType_ == EBasicStruct) {
-    if (typeName_) appendLimited(out, *typeName_);
-    if (structure_) {
-      for (const TypeLine& field : *structure_) {
-        if (out.size() >= kMaxDecoratedNameLength) break;
-        appendLimited(out, "-");
-        field.type->appendDecoration(out);
-      }
-    }
+    if (hasTypeName()) appendLimited(out, *details_->typeName, end);
+    if (getStructure() && out.size() < end) appendLimited(out, fieldDecoration(), end);
   }
   // Unsigned arithmetic: a corrupt size must not overflow.
   char digit = static_cast<char>(static_cast<unsigned>(size_) + '0');
-  appendLimited(out, std::string_view(&digit, 1));
+  appendLimited(out, std::string_view(&digit, 1), end);
   if (array_) {
-    appendLimited(out, "[");
-    appendLimited(out, std::to_string(arraySize_));
-    appendLimited(out, "]");
+    appendLimited(out, "[", end);
+    appendLimited(out, std::to_string(arraySize_), end);
+    appendLimited(out, "]", end);
   }
 }
 
-const PoolString& Type::decoratedName() const {
-  if (decoratedName_) return *decoratedName_;
-  PoolString* name = newPoolCopy(std::string_view());
-  appendDecoration(*name);
-  name->push_back(';');
-  decoratedName_ = name;
-  return *decoratedName_;
+// The decoration and ";" of a type that is not a structure, at most 19
+// characters ("mf4[2147483647];"), written into text; returns the length.
+std::size_t Type::shortDecoration(char* text) const {
+  std::size_t length = 0;
+  if (matrix_) {
+    text[length++] = 'm';
+  } else if (isVector()) {
+    text[length++] = 'v';
+  }
+  for (const char* basic = basicTypeDecoration(getBasicType()); *basic; ++basic) text[length++] = *basic;
+  // Unsigned arithmetic: a corrupt size must not overflow.
+  text[length++] = static_cast<char>(static_cast<unsigned>(size_) + '0');
+  if (array_) {
+    text[length++] = '[';
+    length += static_cast<std::size_t>(std::to_chars(text + length, text + length + 11, arraySize_).ptr - (text + length));
+    text[length++] = ']';
+  }
+  text[length++] = ';';
+  return length;
+}
+
+void Type::appendDecoratedName(PoolString& out, std::size_t limit) const {
+  const std::size_t start = out.size();
+  if (start >= limit) return;
+  if (basicType_ != EBasicStruct) {
+    // The common case, in one append.
+    char text[kShortDecorationLength];
+    const std::size_t length = shortDecoration(text);
+    out.append(text, std::min(length, limit - start));
+    return;
+  }
+  const std::size_t end = std::min(limit, start + kMaxDecoratedNameLength);
+  if (getStructure()) {
+    // One growth for a long structure decoration, not a doubling per append
+    // (pool memory that a string outgrows is not reused).
+    std::size_t length = start + 16 + getTypeName().size() + fieldDecoration().size();
+    out.reserve(std::min(length, end + 1));
+  }
+  appendDecoration(out, end);
+  if (out.size() < limit) out.push_back(';');
+}
+
+std::string Type::decoratedName() const {
+  std::string name;
+  appendDecoration(name, kMaxDecoratedNameLength);
+  name.push_back(';');
+  return name;
+}
+
+void Type::fillStructureCaches() const {
+  const TypeList* fields = getStructure();
+  if (!fields) return;
+  structureSize();
+  fieldDecoration();
+  for (const TypeLine& field : *fields) field.type->fillStructureCaches();
 }
 
 std::string Type::completeDescription() const {
   std::string text;
-  if (qualifier_ != EQualTemporary && qualifier_ != EQualGlobal) {
-    text += qualifierText(qualifier_);
+  if (getQualifier() != EQualTemporary && getQualifier() != EQualGlobal) {
+    text += qualifierText(getQualifier());
     text += ' ';
-    text += precisionText(precision_);
+    text += precisionText(getPrecision());
     text += ' ';
   }
   if (array_) text += "array of ";
@@ -193,7 +284,7 @@ std::string Type::completeDescription() const {
   } else if (size_ > 1) {
     text += std::to_string(size_) + "-component vector of ";
   }
-  text += basicTypeText(basicType_);
+  text += basicTypeText(getBasicType());
   return text;
 }
 
@@ -201,7 +292,7 @@ bool Type::operator==(const Type& other) const {
   if (basicType_ != other.basicType_ || size_ != other.size_ || matrix_ != other.matrix_ || array_ != other.array_)
     return false;
   if (array_ && arraySize_ != other.arraySize_) return false;
-  return structure_ == other.structure_;
+  return getStructure() == other.getStructure();
 }
 
 }  // namespace esslc

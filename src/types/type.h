@@ -1,12 +1,21 @@
 // The type of every expression, variable, parameter, structure field and
 // function result, and the specifier record the grammar fills for a type.
 //
-// A Type is a plain value: copies share pointers, so every type made from one
-// structure declaration shares its field list, and two structure types are
-// equal only when they share that list (never by name or layout). Deep copies
-// go through copyFrom with a StructureRemap. The decorated name is a cache
-// allocated in the pool current at the first request, so a type that outlives
-// a compile (a built-in) must have it filled before the compile starts.
+// A Type is a small plain value (24 bytes): every typed tree node holds one,
+// so its size is much of the memory a compile touches. The few members most
+// types leave empty (the structure, its name, the field name, the link of an
+// unsized array) sit in one shared TypeDetails record that is never changed
+// once a type points to it: a setter gives its type a new record, so copies
+// made earlier keep what they had. Every type made from one structure
+// declaration shares its field list, and two structure types are equal only
+// when they share that list (never by name or layout). Deep copies go through
+// copyFrom with a StructureRemap.
+//
+// What a structure's types compute from its fields (the object size and the
+// decoration of the fields) is cached on the field list, once per structure
+// rather than once per copy; the cache lands in the pool current at the first
+// request, so a structure that outlives a compile (a built-in) must have it
+// filled before the compile starts (fillStructureCaches).
 //
 // Hostile input: objectSize saturates at kMaxObjectSize instead of
 // overflowing, and a decoration stops at kMaxDecoratedNameLength characters
@@ -34,8 +43,31 @@ struct TypeLine {
   SourceLocation line;
 };
 
-// The fields of a structure in declaration order.
-using TypeList = PoolVector<TypeLine>;
+// The fields of a structure in declaration order, with what the structure's
+// types compute from them, filled on first request: a list is complete
+// before any type points to it.
+class TypeList : public PoolVector<TypeLine> {
+ public:
+  using PoolVector<TypeLine>::PoolVector;
+
+ private:
+  friend class Type;
+  // The object size of the fields; 0 until computed (and for a structure
+  // whose fields sum to 0, which is then summed again at each request).
+  mutable int32_t objectSize_ = 0;
+  // "-" and the decoration of each field in turn, cut at the decoration
+  // limit; null until first requested.
+  mutable const PoolString* fieldDecoration_ = nullptr;
+};
+
+// The members of a type that most types leave empty. Never changed once a
+// type points to it (see Type).
+struct TypeDetails : PoolObject {
+  TypeList* structure = nullptr;
+  const PoolString* typeName = nullptr;
+  const PoolString* fieldName = nullptr;
+  Type* arrayInfoNext = nullptr;
+};
 
 // For deep copies: which field list replaces a source field list in the copy.
 using StructureRemap = PoolMap<const TypeList*, TypeList*>;
@@ -90,22 +122,22 @@ class Type : public PoolObject {
   // A new type in the current pool filled by copyFrom.
   Type* clone(const StructureRemap& remap) const;
 
-  BasicType getBasicType() const { return basicType_; }
-  void setBasicType(BasicType type) { basicType_ = type; }
-  Precision getPrecision() const { return precision_; }
-  void setPrecision(Precision precision) { precision_ = precision; }
-  Qualifier getQualifier() const { return qualifier_; }
-  void setQualifier(Qualifier qualifier) { qualifier_ = qualifier; }
+  BasicType getBasicType() const { return static_cast<BasicType>(basicType_); }
+  void setBasicType(BasicType type) { basicType_ = static_cast<uint8_t>(type); }
+  Precision getPrecision() const { return static_cast<Precision>(precision_); }
+  void setPrecision(Precision precision) { precision_ = static_cast<uint8_t>(precision); }
+  Qualifier getQualifier() const { return static_cast<Qualifier>(qualifier_); }
+  void setQualifier(Qualifier qualifier) { qualifier_ = static_cast<uint8_t>(qualifier); }
 
   // Components: 1 for scalars and structures, 2-4 for vectors, the dimension
   // of a matrix.
   int getNominalSize() const { return size_; }
-  void setNominalSize(int size) { size_ = size; }
+  void setNominalSize(int size) { size_ = static_cast<int8_t>(size); }
   bool isMatrix() const { return matrix_; }
   void setMatrix(bool matrix) { matrix_ = matrix; }
   bool isVector() const { return size_ > 1 && !matrix_; }
   bool isArray() const { return array_; }
-  bool isSampler() const { return isSamplerType(basicType_); }
+  bool isSampler() const { return isSamplerType(getBasicType()); }
 
   // Declared element count; 0 for an array declared without a size.
   int getArraySize() const { return arraySize_; }
@@ -117,18 +149,18 @@ class Type : public PoolObject {
   int getMaxArraySize() const { return maxArraySize_; }
   void setMaxArraySize(int maxArraySize) { maxArraySize_ = maxArraySize; }
   // The list of types that share one unsized array variable's array size.
-  Type* getArrayInfoNext() const { return arrayInfoNext_; }
-  void setArrayInfoNext(Type* next) { arrayInfoNext_ = next; }
+  Type* getArrayInfoNext() const { return details_ ? details_->arrayInfoNext : nullptr; }
+  void setArrayInfoNext(Type* next);
 
   // The fields of a structure type; shared, not owned. Null otherwise.
-  TypeList* getStructure() const { return structure_; }
-  void setStructure(TypeList* fields) { structure_ = fields; }
+  TypeList* getStructure() const { return details_ ? details_->structure : nullptr; }
+  void setStructure(TypeList* fields);
 
-  bool hasFieldName() const { return fieldName_ != nullptr; }
+  bool hasFieldName() const { return details_ && details_->fieldName; }
   // Empty when the type is not a structure field.
   const PoolString& getFieldName() const;
   void setFieldName(std::string_view name);
-  bool hasTypeName() const { return typeName_ != nullptr; }
+  bool hasTypeName() const { return details_ && details_->typeName; }
   // The structure's name; empty when none was set.
   const PoolString& getTypeName() const;
   void setTypeName(std::string_view name);
@@ -138,12 +170,18 @@ class Type : public PoolObject {
   // (the larger of arraySize and maxArraySize; negative counts give 0).
   // Saturates at kMaxObjectSize.
   int32_t objectSize() const;
-  // Sum of the fields' object sizes, cached when not 0. Saturates likewise.
+  // Sum of the fields' object sizes, cached on the field list when not 0.
+  // Saturates likewise.
   int32_t structureSize() const;
 
-  // The overload key of the type ("vf3;", "struct-S-f1-vf21;"), built on first
-  // request into the current pool and cached; copies carry the cache.
-  const PoolString& decoratedName() const;
+  // Appends the overload key of the type ("vf3;", "struct-S-f1-vf21;") to out
+  // without letting out grow past limit characters.
+  void appendDecoratedName(PoolString& out, std::size_t limit) const;
+  // The overload key on its own, for messages and tests.
+  std::string decoratedName() const;
+  // Fills the caches of this type's structure and of every structure nested
+  // in it, in the current pool (see the file comment).
+  void fillStructureCaches() const;
   // The text messages and the tree dump use, e.g.
   // "uniform highp 3X3 matrix of float" or "array of float".
   std::string completeDescription() const;
@@ -155,24 +193,29 @@ class Type : public PoolObject {
   bool operator!=(const Type& other) const { return !(*this == other); }
 
  private:
-  // Appends the decoration without the final ";", stopping at
-  // kMaxDecoratedNameLength characters.
-  void appendDecoration(PoolString& out) const;
+  // Appends the decoration without the final ";", stopping at end characters.
+  template <class String>
+  void appendDecoration(String& out, std::size_t end) const;
+  // Room for the decoration and ";" of a type that is not a structure.
+  static constexpr std::size_t kShortDecorationLength = 24;
+  std::size_t shortDecoration(char* text) const;
+  // The fields' part of this structure type's decoration, cached on its list.
+  const PoolString& fieldDecoration() const;
+  // A record of this type's own to change: a copy of the shared one (or an
+  // empty one), which replaces it.
+  TypeDetails& ownDetails();
 
-  BasicType basicType_ = EBasicFloat;
-  Precision precision_ = EPrecNone;
-  Qualifier qualifier_ = EQualTemporary;
-  int size_ = 1;
+  uint8_t basicType_ = EBasicFloat;
+  uint8_t precision_ = EPrecNone;
+  uint8_t qualifier_ = EQualTemporary;
+  int8_t size_ = 1;
   bool matrix_ = false;
   bool array_ = false;
-  int arraySize_ = 0;
-  int maxArraySize_ = 0;
-  Type* arrayInfoNext_ = nullptr;
-  TypeList* structure_ = nullptr;
-  mutable int32_t structureSize_ = 0;
-  PoolString* fieldName_ = nullptr;
-  mutable PoolString* decoratedName_ = nullptr;
-  PoolString* typeName_ = nullptr;
+  int32_t arraySize_ = 0;
+  int32_t maxArraySize_ = 0;
+  const TypeDetails* details_ = nullptr;
 };
+
+static_assert(sizeof(Type) <= 24, "every typed node holds a Type: keep it small");
 
 }  // namespace esslc

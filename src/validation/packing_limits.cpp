@@ -81,57 +81,6 @@ class ShapeCounter {
   std::unordered_map<const TypeList*, ShapeCounts> memo_;
 };
 
-// The declared uniforms and varyings, in source order, and the names of those
-// an expression names. Declarations carry no symbol id, so the names (unique
-// at global scope, where alone these are declared) tie uses to them.
-class InterfaceCollector : public TreeVisitor {
- public:
-  struct Declared {
-    const SymbolNode* symbol;
-    int32_t arraySize;  // the largest size seen, for arrays sized by their uses
-    bool used;
-  };
-
-  InterfaceCollector() {
-    preVisit = true;
-    inVisit = false;
-    postVisit = false;
-  }
-
-  bool visitAggregate(VisitPhase, AggregateNode* node) override {
-    // Making a varying invariant is no use of it.
-    if (node->getOp() == EOpInvariantDeclaration) return false;
-    if (node->getOp() != EOpDeclaration) return true;
-    for (TreeNode* child : node->getChildren()) {
-      SymbolNode* symbol = child != nullptr ? child->asSymbol() : nullptr;
-      if (symbol == nullptr) continue;
-      Qualifier qualifier = symbol->getQualifier();
-      if (qualifier != EQualUniform && !isVarying(qualifier)) continue;
-      declarationNodes_.insert(symbol);
-      if (indexByName_.emplace(symbol->getName().c_str(), declared.size()).second)
-        declared.push_back(Declared{symbol, symbol->getType().getArraySize(), false});
-    }
-    return true;
-  }
-
-  void visitSymbol(SymbolNode* node) override {
-    if (declarationNodes_.count(node) != 0) return;
-    Qualifier qualifier = node->getQualifier();
-    if (qualifier != EQualUniform && !isVarying(qualifier)) return;
-    auto found = indexByName_.find(node->getName().c_str());
-    if (found == indexByName_.end()) return;
-    declared[found->second].used = true;
-    int32_t& size = declared[found->second].arraySize;
-    size = std::max(size, node->getType().getArraySize());
-  }
-
-  std::vector<Declared> declared;
-
- private:
-  std::unordered_set<const SymbolNode*> declarationNodes_;
-  std::unordered_map<std::string, std::size_t> indexByName_;
-};
-
 // Counts one kind of variable against its rows; true when it fits.
 bool checkOneKind(const std::vector<InterfaceCollector::Declared>& variables, int64_t maxRows, const char* reason,
                   InfoText& info) {
@@ -164,6 +113,46 @@ bool checkOneKind(const std::vector<InterfaceCollector::Declared>& variables, in
 }
 
 }  // namespace
+
+InterfaceCollector::InterfaceCollector() {
+  preVisit = true;
+  inVisit = false;
+  postVisit = false;
+}
+
+bool InterfaceCollector::visitAggregate(VisitPhase, AggregateNode* node) {
+  // Making a varying invariant is no use of it.
+  if (node->getOp() == EOpInvariantDeclaration) {
+    for (TreeNode* child : node->getChildren()) {
+      if (SymbolNode* symbol = child != nullptr ? child->asSymbol() : nullptr) declarationNodes_.insert(symbol);
+    }
+    return false;
+  }
+  if (node->getOp() != EOpDeclaration) return true;
+  for (TreeNode* child : node->getChildren()) {
+    SymbolNode* symbol = child != nullptr ? child->asSymbol() : nullptr;
+    if (symbol == nullptr) continue;
+    Qualifier qualifier = symbol->getQualifier();
+    if (qualifier != EQualUniform && !isVarying(qualifier)) continue;
+    declarationNodes_.insert(symbol);
+    const PoolString& name = symbol->getName();
+    if (indexByName_.emplace(std::string_view(name.data(), name.size()), declared.size()).second)
+      declared.push_back(Declared{symbol, symbol->getType().getArraySize(), false});
+  }
+  return true;
+}
+
+void InterfaceCollector::visitSymbol(SymbolNode* node) {
+  if (declarationNodes_.count(node) != 0) return;
+  Qualifier qualifier = node->getQualifier();
+  if (qualifier != EQualUniform && !isVarying(qualifier)) return;
+  const PoolString& name = node->getName();
+  auto found = indexByName_.find(std::string_view(name.data(), name.size()));
+  if (found == indexByName_.end()) return;
+  declared[found->second].used = true;
+  int32_t& size = declared[found->second].arraySize;
+  size = std::max(size, node->getType().getArraySize());
+}
 
 int64_t firstShapeThatDoesNotFit(const PackingShape* shapes, std::size_t shapeCount, int64_t maxRows) {
   std::vector<std::size_t> order(shapeCount);
@@ -237,6 +226,11 @@ bool checkPackingLimits(TreeNode* root, int32_t maxUniformVectors, int32_t maxVa
   if (root == nullptr) return true;
   InterfaceCollector collector;
   root->traverse(&collector);
+  return checkPackingLimits(collector, maxUniformVectors, maxVaryingVectors, info);
+}
+
+bool checkPackingLimits(const InterfaceCollector& collector, int32_t maxUniformVectors, int32_t maxVaryingVectors,
+                        InfoText& info) {
   std::vector<InterfaceCollector::Declared> uniforms;
   std::vector<InterfaceCollector::Declared> varyings;
   for (const InterfaceCollector::Declared& variable : collector.declared) {

@@ -24,16 +24,50 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "runtime/info_sink.h"
+#include "tree/tree_visitor.h"
 
 namespace esslc {
 
 class TreeNode;
 
+// The declared uniforms and varyings, in source order, and the names of those
+// an expression names. Declarations carry no symbol id, so the names (unique
+// at global scope, where alone these are declared) tie uses to them. It needs
+// only pre-visits of symbols and aggregates outside for-loop initialisers, so
+// it can ride along another walk (the translation survey's).
+class InterfaceCollector : public TreeVisitor {
+ public:
+  struct Declared {
+    const SymbolNode* symbol;
+    int32_t arraySize;  // the largest size seen, for arrays sized by their uses
+    bool used;
+  };
+
+  InterfaceCollector();
+  bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
+  void visitSymbol(SymbolNode* node) override;
+
+  std::vector<Declared> declared;
+
+ private:
+  // Declarators, and the names an invariant declaration makes invariant:
+  // neither is a use.
+  std::unordered_set<const SymbolNode*> declarationNodes_;
+  std::unordered_map<std::string_view, std::size_t> indexByName_;
+};
+
 // true when both the uniforms and the varyings fit; otherwise one error for
 // each that does not, at a variable that did not fit.
 bool checkPackingLimits(TreeNode* root, int32_t maxUniformVectors, int32_t maxVaryingVectors, InfoText& info);
+// The same for the interface a walk has collected.
+bool checkPackingLimits(const InterfaceCollector& collector, int32_t maxUniformVectors, int32_t maxVaryingVectors,
+                        InfoText& info);
 
 // The layout itself, for a list of variable shapes: columns (1 to 4) and
 // rows of each one, with how many of that shape there are.

@@ -1,7 +1,6 @@
 #include "validation/recursion_check.h"
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -10,67 +9,48 @@
 
 namespace esslc {
 
+CallGraph::CallGraph() {
+  preVisit = true;
+  inVisit = false;
+  postVisit = false;
+}
+
+bool CallGraph::visitAggregate(VisitPhase, AggregateNode* node) {
+  if (node->getOp() == EOpFunctionDefinition) {
+    const PoolString& name = node->getName();
+    indexByName_.emplace(std::string_view(name.data(), name.size()), static_cast<int32_t>(definitions_.size()));
+    definitions_.emplace_back();
+    return true;
+  }
+  if (node->getOp() == EOpFunctionCall && node->isUserDefined() && !definitions_.empty()) {
+    const PoolString& name = node->getName();
+    definitions_.back().calls.push_back(Call{std::string_view(name.data(), name.size()), node->getLine()});
+  }
+  return true;
+}
+
+bool CallGraph::visitLoop(VisitPhase, LoopNode* node) {
+  if (TreeNode* init = node->getInit()) init->traverse(this);
+  return true;
+}
+
+std::vector<CallGraph::Definition>& CallGraph::resolve() {
+  for (Definition& definition : definitions_) {
+    definition.callees.clear();
+    for (const Call& call : definition.calls) {
+      auto found = indexByName_.find(call.callee);
+      definition.callees.push_back(found != indexByName_.end() ? found->second : -1);
+    }
+  }
+  return definitions_;
+}
+
 namespace {
 
-struct Call {
-  std::string callee;  // decorated name
-  SourceLocation line;
-};
-
-struct Definition {
-  std::vector<Call> calls;
-  std::vector<int32_t> callees;  // index of each call's definition, -1 for a prototype only
-};
-
-// Gathers each definition with the user-defined calls in its body, in source
-// order. Definitions stand only at the top level, so the last one entered
-// holds every call met after it.
-class CallGraphBuilder : public TreeVisitor {
- public:
-  CallGraphBuilder() {
-    preVisit = true;
-    inVisit = false;
-    postVisit = false;
-  }
-
-  bool visitAggregate(VisitPhase, AggregateNode* node) override {
-    if (node->getOp() == EOpFunctionDefinition) {
-      indexByName_.emplace(node->getName().c_str(), static_cast<int32_t>(definitions_.size()));
-      definitions_.emplace_back();
-      return true;
-    }
-    if (node->getOp() == EOpFunctionCall && node->isUserDefined() && !definitions_.empty())
-      definitions_.back().calls.push_back(Call{node->getName().c_str(), node->getLine()});
-    return true;
-  }
-
-  // The traversal never enters a for loop's initialiser, where a call may
-  // close a cycle as well as anywhere else.
-  bool visitLoop(VisitPhase, LoopNode* node) override {
-    if (TreeNode* init = node->getInit()) init->traverse(this);
-    return true;
-  }
-
-  // Resolves every call to the index of the definition it reaches.
-  std::vector<Definition>& resolve() {
-    for (Definition& definition : definitions_) {
-      for (const Call& call : definition.calls) {
-        auto found = indexByName_.find(call.callee);
-        definition.callees.push_back(found != indexByName_.end() ? found->second : -1);
-      }
-    }
-    return definitions_;
-  }
-
- private:
-  std::vector<Definition> definitions_;
-  std::unordered_map<std::string, int32_t> indexByName_;
-};
-
 // The name as written: the decorated name up to its parenthesis.
-std::string plainName(const std::string& decorated) { return decorated.substr(0, decorated.find('(')); }
+std::string_view plainName(std::string_view decorated) { return decorated.substr(0, decorated.find('(')); }
 
-void reportRecursion(InfoText& info, const Call& call) {
+void reportRecursion(InfoText& info, const CallGraph::Call& call) {
   info.appendPrefix(EMsgError);
   info.appendLocation(call.line);
   info << "'" << plainName(call.callee) << "' : recursion is not allowed: the function calls itself, "
@@ -88,9 +68,13 @@ struct Frame {
 
 bool checkNoRecursion(TreeNode* root, InfoText& info) {
   if (root == nullptr) return true;
-  CallGraphBuilder builder;
-  root->traverse(&builder);
-  std::vector<Definition>& definitions = builder.resolve();
+  CallGraph graph;
+  root->traverse(&graph);
+  return checkNoRecursion(graph, info);
+}
+
+bool checkNoRecursion(CallGraph& graph, InfoText& info) {
+  std::vector<CallGraph::Definition>& definitions = graph.resolve();
 
   bool clean = true;
   std::vector<Mark> marks(definitions.size(), Mark::Unvisited);
@@ -101,7 +85,7 @@ bool checkNoRecursion(TreeNode* root, InfoText& info) {
     stack.push_back(Frame{static_cast<int32_t>(start), 0});
     while (!stack.empty()) {
       Frame& frame = stack.back();
-      Definition& definition = definitions[frame.definition];
+      CallGraph::Definition& definition = definitions[frame.definition];
       if (frame.nextCall == definition.callees.size()) {
         marks[frame.definition] = Mark::Done;
         stack.pop_back();

@@ -5,15 +5,56 @@
 // function still open on that stack closes a cycle and is reported at its
 // line. Time and memory are linear in the number of definitions and calls,
 // and a chain of thousands of calls costs no machine stack.
+//
+// The graph needs only the pre-visits of aggregates, for-loop initialisers
+// included, so it can ride along another walk of the tree (the translation
+// survey's) instead of walking it on its own.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "runtime/info_sink.h"
+#include "tree/tree_visitor.h"
 
 namespace esslc {
 
 class TreeNode;
 
-// true when no function is recursive; otherwise one error per closing call.
+// Each definition with the user-defined calls in its body, in source order.
+// Definitions stand only at the top level, so the last one entered holds
+// every call met after it. The names it keeps point into the tree.
+class CallGraph : public TreeVisitor {
+ public:
+  CallGraph();
+
+  bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
+  // The traversal never enters a for loop's initialiser, where a call may
+  // close a cycle as well as anywhere else.
+  bool visitLoop(VisitPhase phase, LoopNode* node) override;
+
+  struct Call {
+    std::string_view callee;  // decorated name
+    SourceLocation line;
+  };
+  struct Definition {
+    std::vector<Call> calls;
+    std::vector<int32_t> callees;  // index of each call's definition, -1 for a prototype only
+  };
+  // Resolves every call to the index of the definition it reaches.
+  std::vector<Definition>& resolve();
+
+ private:
+  std::vector<Definition> definitions_;
+  std::unordered_map<std::string_view, int32_t> indexByName_;
+};
+
+// true when no function of the graph is recursive; otherwise one error per
+// closing call.
+bool checkNoRecursion(CallGraph& graph, InfoText& info);
+// The same with a graph of root built by a walk of its own.
 bool checkNoRecursion(TreeNode* root, InfoText& info);
 
 }  // namespace esslc

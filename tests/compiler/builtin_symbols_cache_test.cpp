@@ -39,7 +39,7 @@ std::string fingerprint(const SymbolLevel& level) {
   InfoText text;
   for (const auto& entry : level.symbols()) {
     const Symbol& symbol = *entry.second;
-    text << entry.first << " #" << symbol.getUniqueId() << " ";
+    text << entry.first.text << " #" << symbol.getUniqueId() << " ";
     symbol.dump(text);
     if (const Function* function = symbol.asFunction()) {
       text << "  op " << static_cast<int32_t>(function->getBuiltInOp()) << " ext '" << function->getExtensionName()

@@ -126,7 +126,7 @@ TEST_F(ShaderCompilerTest, ResetResultsEmptiesEverything) {
 class FailingTranslator : public ShaderCompiler {
  public:
   FailingTranslator() : ShaderCompiler(GL_FRAGMENT_SHADER, SPEC_GLES2) {}
-  bool translate(TreeNode*, int) override {
+  bool translate(TreeNode*, int, TranslationSurvey&) override {
     infoSink().info << "translation failed\n";
     return false;
   }

@@ -203,6 +203,40 @@ TEST_F(LexerTest, StructureNameIsATypeOnlyBeforeATypeIsSeen) {
   EXPECT_TRUE(tokens[0].value.symbol->isVariable());
 }
 
+// The preprocessor's number ends where its rules end it, and that text is
+// then read by the literal rules: "0x" without digits is the integer 0 and the
+// name x, "1f" a float text "1" that is the integer 1, then the name f.
+TEST_F(LexerTest, NumberTextsThatAreNoOneLiteralScanAsSeveralTokens) {
+  std::vector<Scanned> tokens = scan("0x y");
+  EXPECT_EQ(kinds(tokens), (std::vector<int>{TOK_INTCONSTANT, TOK_IDENTIFIER, TOK_IDENTIFIER}));
+  EXPECT_EQ(tokens[1].text, "x");
+  EXPECT_EQ(log(), "ERROR: 0:1: '' : HEX CONSTANT INVALID \n");
+  tokens = scan("1f 2.5h");
+  EXPECT_EQ(kinds(tokens), (std::vector<int>{TOK_INTCONSTANT, TOK_IDENTIFIER, TOK_FLOATCONSTANT, TOK_IDENTIFIER}));
+  EXPECT_EQ(tokens[0].value.intValue, 1);
+  EXPECT_EQ(tokens[2].value.floatValue, 2.5f);
+}
+
+// Macro replay hands names over by atom: each use classifies and carries its
+// text like a name in the source, and the lexer's view of a name does not
+// outlive the parse (the second scan starts a new one).
+TEST_F(LexerTest, ReplayedNamesAreTokensLikeSourceNames) {
+  const char* source = "#define T float\n#define N abc\n#define F .xy\nT N; N F; true N";
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<Scanned> tokens = scan(source);
+    EXPECT_EQ(kinds(tokens), (std::vector<int>{TOK_FLOAT_TYPE, TOK_IDENTIFIER, TOK_SEMICOLON, TOK_IDENTIFIER,
+                                               TOK_DOT, TOK_FIELD_SELECTION, TOK_SEMICOLON, TOK_BOOLCONSTANT,
+                                               TOK_IDENTIFIER}));
+    ASSERT_EQ(tokens.size(), 9u);
+    EXPECT_EQ(tokens[1].text, "abc");
+    EXPECT_EQ(tokens[8].text, "abc");
+    EXPECT_EQ(tokens[5].text, "xy");
+  }
+  std::vector<Scanned> tokens = scan("#define R asm\na R b");
+  EXPECT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(log(), "ERROR: 0:2: 'asm' : Illegal use of reserved word \n");
+}
+
 TEST_F(LexerTest, TokensCarryTheirLine) {
   std::vector<Scanned> tokens = scan("a\n\nb /* one\ntwo */ c");
   ASSERT_EQ(tokens.size(), 3u);

@@ -63,16 +63,19 @@ TEST_F(ParseContextDeclarationsTest, FunctionLookUp) {
     f->addParameter(Parameter{nullptr, new Type(EBasicFloat, EPrecNone, EQualTemporary, size)});
     return f;
   };
+  auto lookUp = [this](Function* f, bool* isBuiltIn) {
+    return context().lookUpFunction(kLine, *f, f->decoratedName(), isBuiltIn);
+  };
 
   bool isBuiltIn = false;
-  EXPECT_EQ(context().lookUpFunction(kLine, *call("sin", 1), &isBuiltIn), builtIn);
+  EXPECT_EQ(lookUp(call("sin", 1), &isBuiltIn), builtIn);
   EXPECT_TRUE(isBuiltIn);
-  EXPECT_EQ(context().lookUpFunction(kLine, *call("f", 2), &isBuiltIn), user);
+  EXPECT_EQ(lookUp(call("f", 2), &isBuiltIn), user);
   EXPECT_FALSE(isBuiltIn);
   EXPECT_EQ(log(), "");
 
-  EXPECT_EQ(context().lookUpFunction(kLine, *call("f", 3), &isBuiltIn), nullptr);
-  EXPECT_EQ(context().lookUpFunction(kLine, *call("g", 1), &isBuiltIn), nullptr);
+  EXPECT_EQ(lookUp(call("f", 3), &isBuiltIn), nullptr);
+  EXPECT_EQ(lookUp(call("g", 1), &isBuiltIn), nullptr);
   EXPECT_EQ(log(),
             "ERROR: 0:1: 'f' : no matching overloaded function found \n"
             "ERROR: 0:1: 'g' : function name expected \n");
@@ -84,7 +87,7 @@ TEST_F(ParseContextDeclarationsTest, LocalVariableHidesTheFunctions) {
   table().pushLevel();
   declare("f", Type(EBasicFloat, EPrecMedium, EQualTemporary));
   Function call("f", Type(EBasicVoid));
-  EXPECT_EQ(context().lookUpFunction(kLine, call, nullptr), nullptr);
+  EXPECT_EQ(context().lookUpFunction(kLine, call, call.decoratedName(), nullptr), nullptr);
   EXPECT_EQ(log(), "ERROR: 0:1: 'f' : function name expected \n");
   table().popLevel();
 }

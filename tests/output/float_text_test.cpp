@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "comma_locale.h"
+#include "platform/number_chars.h"
 
 namespace esslc {
 namespace {
@@ -58,6 +60,30 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
     std::memcpy(&value, &bits, sizeof value);
     const std::string text = floatText(value);
     EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+  }
+}
+
+// Whole numbers take a path of their own below 2^63; every magnitude, both
+// signs and the values around that border match printf's fixed form.
+TEST(FloatText, WholeNumbersMatchTheFixedForm) {
+  auto printed = [](float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+    return std::string(buffer);
+  };
+  for (uint32_t bits = 0x3f800000u; bits < 0x7f800000u; bits += 65537u) {
+    for (uint32_t sign : {0u, 0x80000000u}) {
+      const uint32_t signedBits = bits | sign;
+      float value = 0.0f;
+      std::memcpy(&value, &signedBits, sizeof value);
+      value = std::trunc(value);
+      EXPECT_EQ(floatText(value), printed(value));
+      EXPECT_EQ(doubleChars(value, FloatForm::Fixed, 1), printed(value));
+    }
+  }
+  for (float border : {8.99999949e18f, 9.0e18f, 9.22337204e18f, 1.0e19f, 16777216.0f, 16777218.0f, 0.0f, -0.0f}) {
+    EXPECT_EQ(floatText(border), printed(border));
+    EXPECT_EQ(floatText(-border), printed(-border));
   }
 }
 

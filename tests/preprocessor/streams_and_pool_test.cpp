@@ -77,6 +77,7 @@ TEST_F(StreamTest, ReplaysTextsAndValuesAcrossBlocks) {
     std::strcpy(value.text, "0x1F");
     AppendStreamToken(stream, TOKEN_INT_CONST, &value);
     std::strcpy(value.text, "2.5e1");
+    value.floatValue = 25.0f;  // a float is replayed with the value it was recorded with
     AppendStreamToken(stream, TOKEN_FLOAT_CONST, &value);
     value.atom = InternString(&atable, "identifier_name");
     AppendStreamToken(stream, TOKEN_IDENT, &value);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <thread>
 
 namespace esslc {
 namespace {
@@ -170,6 +172,26 @@ TEST(PoolAllocatorTest, ZeroByteRequestsGetDistinctAddresses) {
   PoolAllocator pool(4096, 4);
   std::set<void*> seen;
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(seen.insert(pool.allocate(0)).second);
+}
+
+// A host may destroy a pool from a thread-local object of its own whose
+// clean-up runs after the library's for that thread. Its pages must go back
+// to the heap then, not to the thread's list of spare pages, which is gone:
+// the leak checker of the sanitizer build reports pages kept past the thread.
+TEST(PoolAllocatorTest, PoolsDestroyedAfterTheirThreadsCleanUpGiveTheirPagesBack) {
+  std::thread([] {
+    struct Holder {
+      std::unique_ptr<PoolAllocator> pool;
+    };
+    thread_local Holder holder;  // cleaned up after anything registered later
+    holder.pool = std::make_unique<PoolAllocator>(4096, 8);
+    for (int i = 0; i < 8; ++i) holder.pool->allocate(3000);
+    {
+      // Keeps spare pages, which registers the library's clean-up now.
+      PoolAllocator earlier(4096, 8);
+      for (int i = 0; i < 4; ++i) earlier.allocate(3000);
+    }
+  }).join();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "tree_fixture.h"
@@ -145,6 +146,50 @@ TEST_F(StructureEqualityTest, ComparesNestedFieldsAtTheirOffsets) {
   // Through the builder: the comparison of two structure constants folds.
   EXPECT_EQ(cellsText(builder_.AddBinaryMath(EOpCompareEqual, outer(0, 0, 0, false), outer(0, 0, 0, false), 0)),
             "b:true");
+}
+
+// Large constants compared again and again (every use of a constant variable
+// shares its cells): the kept verdicts must be those a full comparison gives.
+class LargeConstantEqualityTest : public FoldingTest {
+ protected:
+  static constexpr int32_t kCells = 100;
+  void SetUp() override {
+    FoldingTest::SetUp();
+    Type* field = new Type(floatType());
+    field->setArray(true, kCells);
+    TypeList* fields = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+    fields->push_back(TypeLine{field, 1});
+    type_ = Type(fields, "Big");
+    type_.setQualifier(EQualConst);
+  }
+  ConstantUnion* cells(float last) {
+    ConstantUnion* values = newConstantCells(kCells);
+    for (int32_t i = 0; i < kCells - 1; ++i) values[i].setFloat(static_cast<float>(i));
+    values[kCells - 1].setFloat(last);
+    return values;
+  }
+  std::string compare(Operator op, ConstantUnion* left, ConstantUnion* right) {
+    return cellsText(builder_.AddBinaryMath(op, builder_.AddConstant(left, type_, 1), builder_.AddConstant(right, type_, 1), 0));
+  }
+  Type type_;
+};
+
+TEST_F(LargeConstantEqualityTest, RepeatedComparisonsGiveTheFoldedVerdict) {
+  ConstantUnion* plain = cells(1.0f);
+  ConstantUnion* withNaN = cells(std::numeric_limits<float>::quiet_NaN());
+  ConstantUnion* samePlain = cells(1.0f);
+  ConstantUnion* otherLast = cells(2.0f);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(compare(EOpCompareEqual, plain, plain), "b:true");
+    EXPECT_EQ(compare(EOpCompareNotEqual, plain, plain), "b:false");
+    // A NaN is unequal to itself, so the same constant is unequal to itself.
+    EXPECT_EQ(compare(EOpCompareEqual, withNaN, withNaN), "b:false");
+    EXPECT_EQ(compare(EOpCompareNotEqual, withNaN, withNaN), "b:true");
+    EXPECT_EQ(compare(EOpCompareEqual, plain, samePlain), "b:true");
+    EXPECT_EQ(compare(EOpCompareEqual, plain, otherLast), "b:false");
+    EXPECT_EQ(compare(EOpCompareNotEqual, otherLast, plain), "b:true");
+  }
 }
 
 }  // namespace

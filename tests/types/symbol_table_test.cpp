@@ -172,7 +172,20 @@ TEST_F(SymbolTableTest, FunctionKeyStopsGrowingAtItsLimit) {
   EXPECT_EQ(call->decoratedName().size(), kMaxFunctionKeyLength);
   EXPECT_EQ(call->decoratedName().substr(0, 18), "f(struct-Big-vf4-v");
   EXPECT_EQ(call->getParameterCount(), 100u);
+
+  // A call's arguments build the same key, once, when asked.
+  Function* arguments = new Function("f", Type(EBasicVoid));
+  for (int i = 0; i < 100; ++i) arguments->addArgument({nullptr, new Type(big)});
+  PoolString key("left over from an earlier call");
+  arguments->writeCallKey(key);
+  EXPECT_EQ(key, call->decoratedName());
+  Function* vectorCall = new Function("g", Type(EBasicVoid));
+  vectorCall->addArgument({nullptr, new Type(vecType(2))});
+  vectorCall->writeCallKey(key);
+  EXPECT_EQ(key, "g(vf2;");
   delete call;
+  delete arguments;
+  delete vectorCall;
 }
 
 TEST_F(SymbolTableTest, BindingReachesEveryOverloadAndNothingElse) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "types/basic_types.h"
 #include "pool_fixture.h"
@@ -71,15 +72,67 @@ TEST_F(TypeTest, DecoratedNames) {
       {structT, "struct-T-f11[3];"},
       {nested, "struct-N-struct-S-f1-vf21-vb31;"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.type.decoratedName(), c.expected) << c.type.completeDescription();
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.type.decoratedName(), c.expected) << c.type.completeDescription();
+    // Appended to a key, as function keys are built.
+    PoolString key("f(");
+    c.type.appendDecoratedName(key, 1000);
+    EXPECT_EQ(std::string(key.data(), key.size()), std::string("f(") + c.expected) << c.type.completeDescription();
+  }
 }
 
-TEST_F(TypeTest, DecoratedNameIsCachedAndTravelsWithCopies) {
-  Type vec3(EBasicFloat, EPrecNone, EQualTemporary, 3);
-  const PoolString& first = vec3.decoratedName();
-  EXPECT_EQ(&first, &vec3.decoratedName());
-  Type copy = vec3;
-  EXPECT_EQ(&first, &copy.decoratedName());
+TEST_F(TypeTest, DecorationFollowsChangesAndStaysWithinTheKeyLimit) {
+  Type structS = makeStruct("S", {Type(EBasicFloat)});
+  EXPECT_EQ(structS.decoratedName(), "struct-S-f11;");
+  // The fields' part is kept once per structure: a copy made an array
+  // decorates as an array, and the original as before.
+  Type array = arrayOf(structS, 2);
+  EXPECT_EQ(array.decoratedName(), "struct-S-f11[2];");
+  EXPECT_EQ(structS.decoratedName(), "struct-S-f11;");
+
+  const struct {
+    std::size_t limit;
+    const char* expected;
+  } keys[] = {
+      {100, "f(struct-S-f11[2];"},
+      {17, "f(struct-S-f11[2]"},  // no room left for the ";"
+      {10, "f(struct-S"},
+      {2, "f("},
+  };
+  Type matrices = arrayOf(Type(EBasicFloat, EPrecNone, EQualTemporary, 3, true), 12);
+  for (const auto& k : {std::make_pair(std::size_t{7}, "f(mf3[1"), std::make_pair(std::size_t{9}, "f(mf3[12]")}) {
+    PoolString key("f(");
+    matrices.appendDecoratedName(key, k.first);
+    EXPECT_EQ(key, k.second) << "limit " << k.first;
+  }
+  for (const auto& k : keys) {
+    PoolString key("f(");
+    array.appendDecoratedName(key, k.limit);
+    EXPECT_EQ(key, k.expected) << "limit " << k.limit;
+  }
+}
+
+TEST_F(TypeTest, SettersLeaveEarlierCopiesAlone) {
+  Type original = makeStruct("S", {Type(EBasicFloat)});
+  Type copy = original;
+  Type other;
+  copy.setFieldName("f");
+  copy.setArrayInfoNext(&other);
+  copy.setTypeName("T");
+  EXPECT_FALSE(original.hasFieldName());
+  EXPECT_EQ(original.getArrayInfoNext(), nullptr);
+  EXPECT_EQ(original.getTypeName(), "S");
+  EXPECT_EQ(copy.getFieldName(), "f");
+  EXPECT_EQ(copy.getArrayInfoNext(), &other);
+  EXPECT_EQ(copy.getTypeName(), "T");
+  EXPECT_EQ(copy.getStructure(), original.getStructure());
+
+  Type later = copy;
+  copy.setStructure(nullptr);
+  EXPECT_EQ(later.getStructure(), original.getStructure());
+  EXPECT_EQ(later.getFieldName(), "f");
+  EXPECT_EQ(copy.getStructure(), nullptr);
+  EXPECT_EQ(copy.getFieldName(), "f");
 }
 
 TEST_F(TypeTest, DecorationOfDoublingStructuresStopsAtTheLimit) {
@@ -88,7 +141,7 @@ TEST_F(TypeTest, DecorationOfDoublingStructuresStopsAtTheLimit) {
   Type level = makeStruct("L0", {Type(EBasicFloat)});
   for (int depth = 1; depth <= 40; ++depth)
     level = makeStruct(("L" + std::to_string(depth)).c_str(), {level, level});
-  const PoolString& name = level.decoratedName();
+  const std::string name = level.decoratedName();
   EXPECT_EQ(name.size(), kMaxDecoratedNameLength + 1);
   EXPECT_EQ(name.substr(0, 16), "struct-L40-struc");
   EXPECT_EQ(name.back(), ';');
@@ -189,7 +242,7 @@ TEST_F(TypeTest, TypeSpecSetBasicResetsTheRest) {
   EXPECT_EQ(spec.userDef, nullptr);
 }
 
-TEST_F(TypeTest, TypeFromSpecSharesTheFieldListAndCopiesTheName) {
+TEST_F(TypeTest, TypeFromSpecTakesTheStructure) {
   Type structure = makeStruct("S", {Type(EBasicFloat)});
   TypeSpec spec;
   spec.setBasic(EBasicStruct, EQualUniform, 0);
@@ -199,7 +252,6 @@ TEST_F(TypeTest, TypeFromSpecSharesTheFieldListAndCopiesTheName) {
   Type type(spec);
   EXPECT_EQ(type.getStructure(), structure.getStructure());
   EXPECT_EQ(type.getTypeName(), "S");
-  EXPECT_NE(&type.getTypeName(), &structure.getTypeName());
   EXPECT_EQ(type.getQualifier(), EQualUniform);
   EXPECT_EQ(type.getPrecision(), EPrecLow);
   EXPECT_EQ(type.getArraySize(), 2);
@@ -228,7 +280,6 @@ TEST_F(TypeTest, DeepCopyCopiesUnmappedStructuresAndSharesMappedOnes) {
   EXPECT_EQ(copy.getFieldName(), "o");
   EXPECT_NE(&copy.getFieldName(), &outer.getFieldName());
   EXPECT_EQ(copy.decoratedName(), outer.decoratedName());
-  EXPECT_NE(&copy.decoratedName(), &outer.decoratedName());
   EXPECT_EQ(copy.getArrayInfoNext(), nullptr);
   EXPECT_EQ(copy.objectSize(), outer.objectSize());
 
