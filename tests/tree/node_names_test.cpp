@@ -29,7 +29,7 @@ TEST_F(NodeNamesTest, KeptNamesFollowTheTextAtTheirSource) {
   const PoolString* first = builder_.keptName(key);
   EXPECT_EQ(builder_.keptName(key), first);
   // The same buffer now holding other text of the same length.
-  key.replace(0, 1, "g");
+  key[0] = 'g';
   const PoolString* changed = builder_.keptName(key);
   EXPECT_EQ(*changed, "g(struct-S-f1-vf41;");
   EXPECT_EQ(*first, "f(struct-S-f1-vf41;");
