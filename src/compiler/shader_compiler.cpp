@@ -1,9 +1,13 @@
 #include "compiler/shader_compiler.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/builtin_symbols_cache.h"
 #include "compiler/front_end.h"
 #include "compiler/pool_scope.h"
 #include "compiler/variable_collector.h"
+#include "output/translate.h"
 #include "output/translation_survey.h"
 #include "tree/tree_dumper.h"
 #include "types/builtin_declarations.h"
@@ -29,6 +33,12 @@ class UserScopes {
  private:
   SymbolTable& table_;
 };
+
+std::size_t sourceBytes(const char* const* strings, int count) {
+  std::size_t bytes = 0;
+  for (int i = 0; i < count; ++i) bytes += std::strlen(strings[i]);
+  return bytes;
+}
 
 bool anyStringMissing(const char* const* strings, int count) {
   for (int i = 0; i < count; ++i) {
@@ -98,6 +108,9 @@ bool ShaderCompiler::compileSources(const char* const* strings, int count, int o
   if (frontEnd.parse(strings, nullptr, count) && frontEnd.root()) {
     frontEnd.postProcess();
     result = true;
+    // The translation is about as long as the source: one buffer of that
+    // size takes it without being copied as it grows.
+    if (options & OPT_OBJECT_CODE) infoSink_.obj.reserve(std::min(sourceBytes(strings, count), kMaxObjectCodeBytes));
     runPasses(frontEnd.root(), frontEnd.madeUserCall(), options, result);
   }
   frontEnd.removeTree();

@@ -342,17 +342,20 @@ initializer
     : assignment_expression
     ;
 
-declaration_statement
-    : declaration
-    ;
-
+// statement repeats simple_statement's alternatives so that a statement in a
+// list takes one reduction less; simple_statement is what a body that is not
+// a block takes.
 statement
     : compound_statement
-    | simple_statement
+    | declaration
+    | expression_statement
+    | selection_statement
+    | iteration_statement
+    | jump_statement
     ;
 
 simple_statement
-    : declaration_statement
+    : declaration
     | expression_statement
     | selection_statement
     | iteration_statement
@@ -420,7 +423,7 @@ iteration_statement
 
 for_init_statement
     : expression_statement
-    | declaration_statement
+    | declaration
     ;
 
 conditionopt

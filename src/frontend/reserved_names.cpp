@@ -1,6 +1,6 @@
 // Names a shader may not declare: those of the built-ins ("gl_") and, under
 // the WebGL rules, those the WebGL implementation keeps for itself.
-#include <cstring>
+#include <string_view>
 
 #include "frontend/parse_context.h"
 #include "types/symbol_table.h"
@@ -9,13 +9,11 @@ namespace esslc {
 
 namespace {
 
-bool startsWith(const PoolString& text, const char* prefix) {
-  std::size_t length = std::strlen(prefix);
-  return text.size() >= length && text.compare(0, length, prefix) == 0;
-}
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-constexpr const char* kBuiltInPrefix = "gl_";
-constexpr const char* kWebGlPrefixes[] = {"webgl_", "_webgl_"};
+// Each is a whole literal, so data() is also the token text to report.
+constexpr std::string_view kBuiltInPrefix = "gl_";
+constexpr std::string_view kWebGlPrefixes[] = {"webgl_", "_webgl_"};
 
 }  // namespace
 
@@ -23,19 +21,20 @@ bool ParseContext::checkReservedName(SourceLocation line, const PoolString& iden
   // The built-ins themselves are being declared.
   if (symbolTable.levelCount() <= 1) return false;
 
-  if (startsWith(identifier, kBuiltInPrefix)) {
-    error(line, "reserved built-in name", kBuiltInPrefix, "");
+  const std::string_view name(identifier);
+  if (startsWith(name, kBuiltInPrefix)) {
+    error(line, "reserved built-in name", kBuiltInPrefix.data(), "");
     return true;
   }
   if (spec == SPEC_WEBGL) {
-    for (const char* prefix : kWebGlPrefixes) {
-      if (!startsWith(identifier, prefix)) continue;
-      error(line, "reserved built-in name", prefix, "");
+    for (std::string_view prefix : kWebGlPrefixes) {
+      if (!startsWith(name, prefix)) continue;
+      error(line, "reserved built-in name", prefix.data(), "");
       return true;
     }
   }
   // Only a warning: such names still compile.
-  if (identifier.find("__") != PoolString::npos) {
+  if (name.find("__") != std::string_view::npos) {
     plainWarning(line, "Two consecutive underscores are reserved for future use.");
   }
   return false;

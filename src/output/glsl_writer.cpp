@@ -83,6 +83,19 @@ void GlslWriter::writeTriplet(VisitPhase phase, std::string_view before, std::st
 
 void GlslWriter::writeOwnName(std::string_view name) { survey_.writeOwnName(output_, name); }
 
+void GlslWriter::writeSymbolName(const PoolString& name) {
+  SymbolNameText& entry = symbolNameTexts_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts];
+  if (entry.name != &name) {
+    std::string_view text;
+    if (!survey_.ownNameText(nameView(name), &text)) {
+      writeOwnName(nameView(name));
+      return;
+    }
+    entry = SymbolNameText{&name, text};
+  }
+  output_ << entry.text;
+}
+
 void GlslWriter::writeFieldName(std::string_view name) {
   output_ << name;
   if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
@@ -117,7 +130,7 @@ void GlslWriter::visitSymbol(SymbolNode* node) {
   } else if (isCoreDialect(dialect_) && node->getName() == "gl_FragData") {
     output_ << survey_.coreOutputName(kCoreFragDataName);
   } else {
-    writeOwnName(nameView(node->getName()));
+    writeSymbolName(node->getName());
   }
   if (declaring_ && node->getType().isArray()) output_ << arraySizeText(node->getType());
 }

@@ -142,6 +142,10 @@ class GlslWriter : public TreeVisitor {
   // function or structure type, or a field of a structure no attribute or
   // uniform holds.
   void writeOwnName(std::string_view name);
+  // writeOwnName for the name of a symbol node: the uses of one variable
+  // usually share one name string, so its text is kept by the string's
+  // address.
+  void writeSymbolName(const PoolString& name);
   void writeFieldName(std::string_view name);
 
   InfoText& output_;
@@ -176,6 +180,12 @@ class GlslWriter : public TreeVisitor {
   };
   PoolVector<StructureCursor> structureStack_;
   FloatTexts floatTexts_;
+  struct SymbolNameText {
+    const PoolString* name;
+    std::string_view text;
+  };
+  static constexpr std::size_t kSymbolNameTexts = 64;
+  SymbolNameText symbolNameTexts_[kSymbolNameTexts] = {};
   // Where the text of each large constant written so far lies in the output.
   struct ConstantKey {
     const ConstantUnion* cells;

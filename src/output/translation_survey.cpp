@@ -138,7 +138,7 @@ void TranslationSurvey::visitSymbol(SymbolNode* node) {
     if (type.getQualifier() == EQualFragColor && name == "gl_FragColor") usesFragColor_ = true;
     if (name == "gl_FragData") fragDataSize_ = type.getArraySize() > 0 ? type.getArraySize() : 1;
   }
-  NameFacts& facts = names_[name];
+  NameFacts& facts = factsOf(node->getName());
   const uint8_t before = facts.uses;
   if (!isBoundQualifier(type.getQualifier())) {
     facts.uses |= named | kOwnName;
@@ -274,6 +274,14 @@ std::string TranslationSurvey::ownName(std::string_view name) const {
 
 // The own names met by the survey, nearly every name written, have their
 // text ready; any other goes through ownName.
+bool TranslationSurvey::ownNameText(std::string_view name, std::string_view* text) const {
+  if (!namesChosen_) return false;
+  auto found = names_.find(name);
+  if (found == names_.end() || !(found->second.uses & kOwnName)) return false;
+  *text = found->second.desktop;
+  return true;
+}
+
 void TranslationSurvey::writeOwnName(InfoText& out, std::string_view name) const {
   auto found = names_.find(name);
   if (namesChosen_ && found != names_.end() && (found->second.uses & kOwnName)) {

@@ -70,6 +70,9 @@ class TranslationSurvey : public TreeVisitor {
   std::string ownName(std::string_view name) const;
   // Appends ownName(name) to out.
   void writeOwnName(InfoText& out, std::string_view name) const;
+  // The text of ownName(name) when the survey met name as an own name: a view
+  // that lives as long as the survey. False for any other name.
+  bool ownNameText(std::string_view name, std::string_view* text) const;
   // The name of a fragment output a core translation declares
   // (kCoreFragColorName, kCoreFragDataName): that name, unless an attribute
   // or uniform of the shader has it; then it too gets kRenameSuffix until it
@@ -113,6 +116,14 @@ class TranslationSurvey : public TreeVisitor {
   void noteWrite(TreeNode* target);
   void noteStructureNames(const Type& type);
   void noteName(std::string_view name, uint8_t uses) { names_[name].uses |= uses; }
+  // names_[name] for the name of a symbol node. The uses of one variable
+  // usually share one name string, so the record found last for a string is
+  // kept by its address.
+  NameFacts& factsOf(const PoolString& name) {
+    CachedFacts& entry = factsCache_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts];
+    if (entry.name != &name) entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+    return *entry.facts;
+  }
   bool hasUse(std::string_view name, uint8_t uses) const {
     auto found = names_.find(name);
     return found != names_.end() && (found->second.uses & uses) != 0;
@@ -135,6 +146,13 @@ class TranslationSurvey : public TreeVisitor {
   PoolHashMap<std::string_view, int32_t, NameHash> structureNameCounts_;
   // Every name met, with its uses.
   PoolHashMap<std::string_view, NameFacts, NameHash> names_;
+  // The nodes of a hashed map keep their place, so the records stay put.
+  struct CachedFacts {
+    const PoolString* name;
+    NameFacts* facts;
+  };
+  static constexpr std::size_t kCachedFacts = 64;
+  CachedFacts factsCache_[kCachedFacts] = {};
   PoolMap<std::string_view, SourceLocation> varyingLines_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
   PoolHashMap<std::string_view, PoolString, NameHash> ownNameChanges_;

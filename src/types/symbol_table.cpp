@@ -103,12 +103,20 @@ Function* Function::clone(const StructureRemap& remap) const {
 
 
 bool SymbolLevel::insert(Symbol* symbol) {
-  if (!symbol->isFunction() && hasFunction(symbol->getName())) return false;
-  return insertBesideFunctions(symbol);
+  // A variable or structure is keyed by its plain name: one hash serves both
+  // the check for functions of that name and the insertion.
+  if (symbol->isFunction()) return insertUnder(HashedKey(symbol->decoratedName()), symbol);
+  HashedKey key(symbol->getName());
+  if (hasFunction(key)) return false;
+  return insertUnder(key, symbol);
 }
 
 bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
-  if (!byKey_.emplace(HashedKey(symbol->decoratedName()), symbol).second) return false;
+  return insertUnder(HashedKey(symbol->decoratedName()), symbol);
+}
+
+bool SymbolLevel::insertUnder(const HashedKey& key, Symbol* symbol) {
+  if (!byKey_.emplace(key, symbol).second) return false;
   if (Function* function = symbol->asFunction()) {
     auto entry = overloads_.try_emplace(HashedKey(function->getName()), Overloads(overloads_.get_allocator())).first;
     entry->second.push_back(function);
@@ -116,8 +124,8 @@ bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
   return true;
 }
 
-bool SymbolLevel::hasFunction(std::string_view name) const {
-  auto found = overloads_.find(HashedKey(name));
+bool SymbolLevel::hasFunction(const HashedKey& name) const {
+  auto found = overloads_.find(name);
   return found != overloads_.end() && !found->second.empty();
 }
 

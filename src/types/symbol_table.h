@@ -197,7 +197,8 @@ class SymbolLevel : public PoolObject {
   // stop it: for a symbol that stands in a scope nested in this one.
   bool insertBesideFunctions(Symbol* symbol);
   // Whether some function of this scope is called name.
-  bool hasFunction(std::string_view name) const;
+  bool hasFunction(std::string_view name) const { return hasFunction(HashedKey(name)); }
+  bool hasFunction(const HashedKey& name) const;
   // Exact key; null when absent.
   Symbol* find(std::string_view key) const { return find(HashedKey(key)); }
   Symbol* find(const HashedKey& key) const;
@@ -214,6 +215,8 @@ class SymbolLevel : public PoolObject {
  private:
   using Overloads = PoolVector<Function*>;
 
+  // Under key, which is the symbol's decoratedName.
+  bool insertUnder(const HashedKey& key, Symbol* symbol);
   // Calls visit on every Function named name.
   template <class Visit>
   void forEachOverload(std::string_view name, Visit visit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "esslc.h"
 #include "tree/intermediate.h"
@@ -305,15 +306,97 @@ void LimitationsValidator::checkIndexing(BinaryNode* node) {
   TypedNode* indexed = node->getLeft() != nullptr ? node->getLeft()->asTyped() : nullptr;
   bool indexedIsUniform = indexed != nullptr && indexed->getQualifier() == EQualUniform;
   if (shaderKind_ == GL_VERTEX_SHADER && indexedIsUniform) return;
-  ConstIndexChecker checker(loopStack_);
-  index->traverse(&checker);
-  if (!checker.isValid()) reportLimitation(index->getLine(), "Index expression must be constant", "[]");
+  // A constant index needs no walk; nor does a lone symbol, which is valid
+  // when const or an enclosing loop's index.
+  bool valid = true;
+  if (SymbolNode* symbol = index->asSymbol()) {
+    valid = symbol->getQualifier() == EQualConst || isLoopIndex(symbol);
+  } else if (!index->asConstant()) {
+    ConstIndexChecker checker(loopStack_);
+    index->traverse(&checker);
+    valid = checker.isValid();
+  }
+  if (!valid) reportLimitation(index->getLine(), "Index expression must be constant", "[]");
 }
+
+namespace {
+
+// The walk the pass needs, cheaper than the general traversal: pre-visits in
+// tree order, a subtree skipped when its visit declines it, and a post-visit
+// for the loops entered only (no other visit acts in one). A null entry on
+// the stack closes the loop below it.
+void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
+  std::vector<TreeNode*> stack;
+  stack.push_back(root);
+  auto push = [&stack](TreeNode* child) {
+    if (child) stack.push_back(child);
+  };
+  while (!stack.empty()) {
+    TreeNode* node = stack.back();
+    stack.pop_back();
+    if (!node) {
+      LoopNode* loop = static_cast<LoopNode*>(stack.back());
+      stack.pop_back();
+      validator.visitLoop(VisitPost, loop);
+      continue;
+    }
+    switch (node->nodeClass()) {
+      case NodeClass::Symbol:
+      case NodeClass::Constant:
+        break;
+      case NodeClass::Binary: {
+        auto* binary = static_cast<BinaryNode*>(node);
+        if (!validator.visitBinary(VisitPre, binary)) break;
+        push(binary->getRight());
+        push(binary->getLeft());
+        break;
+      }
+      case NodeClass::Unary: {
+        auto* unary = static_cast<UnaryNode*>(node);
+        if (validator.visitUnary(VisitPre, unary)) push(unary->getOperand());
+        break;
+      }
+      case NodeClass::Aggregate: {
+        auto* aggregate = static_cast<AggregateNode*>(node);
+        if (!validator.visitAggregate(VisitPre, aggregate)) break;
+        const TreeNodeList& children = aggregate->getChildren();
+        for (std::size_t i = children.size(); i > 0; --i) push(children[i - 1]);
+        break;
+      }
+      case NodeClass::Selection: {
+        auto* selection = static_cast<SelectionNode*>(node);
+        if (!validator.visitSelection(VisitPre, selection)) break;
+        push(selection->getFalseBlock());
+        push(selection->getTrueBlock());
+        push(selection->getCondition());
+        break;
+      }
+      case NodeClass::Loop: {
+        // The initialiser is never walked, as in the general traversal.
+        auto* loop = static_cast<LoopNode*>(node);
+        if (!validator.visitLoop(VisitPre, loop)) break;
+        stack.push_back(loop);
+        stack.push_back(nullptr);
+        push(loop->getExpression());
+        push(loop->getBody());
+        push(loop->getCondition());
+        break;
+      }
+      case NodeClass::Branch: {
+        auto* branch = static_cast<BranchNode*>(node);
+        if (validator.visitBranch(VisitPre, branch)) push(branch->getExpression());
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 bool checkLimitations(TreeNode* root, int shaderKind, InfoText& info, const SymbolTable* symbols) {
   if (root == nullptr) return true;
   LimitationsValidator validator(shaderKind, info, symbols);
-  root->traverse(&validator);
+  walkForLimitations(validator, root);
   return validator.errorCount() == 0;
 }
 

@@ -76,6 +76,34 @@ TEST_F(GrammarExpressionsTest, OperatorsAndTheirOperands) {
   expectLogs(cases, sizeof cases / sizeof cases[0]);
 }
 
+// Which expressions may stand where: only a unary expression is assigned to,
+// the conditional's last operand is an assignment, and the conditional makes
+// a constant expression too.
+TEST_F(GrammarExpressionsTest, WhereEachKindOfExpressionMayStand) {
+  const GrammarCase cases[] = {
+      {"negation assigned to", "void main() { float a; -a = 1.0; }",
+       "ERROR: 0:2: 'assign' :  l-value required \n"},
+      {"pre-increment assigned to", "void main() { float a; ++a = 1.0; }",
+       "ERROR: 0:2: 'assign' :  l-value required \n"},
+      {"sum assigned to", "void main() { float a; a + a = a; }", "ERROR: 0:2: '=' : syntax error \n"},
+      {"assignment in the last operand", "void main() { bool b; float a; a = b ? a : a = 2.0; }", ""},
+      {"conditional array size", "float x[true ? 2 : 1]; void main() { x[1] = 0.0; }", ""},
+      {"conditional array size of mixed types", "float x[true ? 2.0 : 1]; void main() {}",
+       "ERROR: 0:2: ':' :  wrong operand types  no operation ':' exists that takes a left-hand operand of type "
+       "'const mediump float' and a right operand of type 'const mediump int' (or there is no acceptable "
+       "conversion)\n"},
+      {"prefix chains", "void main() { float a; a = - -a; bool b = !!(a > 0.0); a = -+a; }", ""},
+      {"method call", "void main() { vec2 v; float f = v.length(); }",
+       "ERROR: 0:2: '' : methods are not supported \n"
+       "ERROR: 0:2: 'length' : no matching overloaded function found \n"},
+      {"precision on an array type", "void main() { highp float[2] a; }",
+       "ERROR: 0:2: 'first-class array' : not supported \n"},
+      {"bodies that declare",
+       "void main() { if (true) int g = 1; else int g = 2; for (int i = 0; i < 2; i++) int j = i; }", ""},
+  };
+  expectLogs(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST_F(GrammarExpressionsTest, IndexingAndSelection) {
   const GrammarCase cases[] = {
       {"vector index out of range", "void main() { vec4 v; float f = v[4]; }",
