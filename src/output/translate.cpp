@@ -1,6 +1,5 @@
 #include "output/translate.h"
 
-#include <memory>
 #include <string>
 
 #include "output/glsl_writer.h"
@@ -66,10 +65,8 @@ bool translateSurveyedToGlsl(TreeNode* root, TranslationSurvey& survey, InfoSink
     // 1.10 is what a desktop compiler assumes without a version line.
     sink.obj << "#version " << survey.version() << "\n";
   }
-  // The writer's text caches take some kilobytes: on the heap, not on the
-  // stack of a host thread that may be small.
-  auto writer = std::make_unique<GlslWriter>(sink.obj, maxBytes, survey, target);
-  if (writer->write(root)) {
+  GlslWriter writer(sink.obj, maxBytes, survey, target);
+  if (writer.write(root)) {
     // A shader of a single declaration or prototype is that node itself, with
     // no statement list around it to end it; desktop compilers need the ";".
     if (GlslWriter::needsSemicolon(root)) sink.obj << ";\n";
