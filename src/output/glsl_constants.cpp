@@ -4,24 +4,16 @@
 #include "output/glsl_type_text.h"
 #include "output/glsl_writer.h"
 
+#include <algorithm>
+
 namespace esslc {
-
-namespace {
-
-// Constants of fewer cells are written afresh: copying saves nothing there.
-constexpr int32_t kKeptConstantCells = 16;
-
-}  // namespace
 
 void GlslWriter::writeFloat(float value) { output_ << floatTexts_.text(value); }
 
-bool GlslWriter::copyEarlierConstant(const ConstantNode* node, std::size_t* keepFrom) {
-  *keepFrom = output_.size();
+bool GlslWriter::copyEarlierConstant(const ConstantNode* node, int32_t count) {
   const Type& type = node->getType();
-  if (type.objectSize() < kKeptConstantCells) return false;
-  const ConstantKey key{node->getValues(), type.getStructure(), type.objectSize(),
-                        static_cast<uint8_t>(type.getBasicType()), static_cast<uint8_t>(type.getNominalSize()),
-                        type.isMatrix()};
+  const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
+                        static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
   auto found = constantTexts_.find(key);
   if (found == constantTexts_.end()) return false;
   output_.appendOwnText(found->second.position, found->second.size);
@@ -29,13 +21,39 @@ bool GlslWriter::copyEarlierConstant(const ConstantNode* node, std::size_t* keep
 }
 
 // The output only grows while the writer runs, so a span of it stays valid.
-void GlslWriter::keepConstantText(const ConstantNode* node, std::size_t start) {
+void GlslWriter::keepConstantText(const ConstantNode* node, int32_t count, std::size_t start) {
   const Type& type = node->getType();
-  if (type.objectSize() < kKeptConstantCells) return;
-  const ConstantKey key{node->getValues(), type.getStructure(), type.objectSize(),
-                        static_cast<uint8_t>(type.getBasicType()), static_cast<uint8_t>(type.getNominalSize()),
-                        type.isMatrix()};
+  const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
+                        static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
   constantTexts_.emplace(key, TextSpan{start, output_.size() - start});
+}
+
+// A small constant's text follows from its shape and its cells alone: the
+// same vec4(0.25, 0.5, 0.75, 1.0) folded afresh at every use is looked up by
+// value. The key packs the shape and each cell's kind into one word.
+void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells, int32_t count) {
+  uint64_t shape = static_cast<uint64_t>(type.getBasicType()) | static_cast<uint64_t>(type.getNominalSize() & 0xFF) << 8 |
+                   static_cast<uint64_t>(type.isMatrix()) << 16 | static_cast<uint64_t>(count) << 20;
+  uint32_t values[kSmallConstantCells] = {};
+  uint64_t hash = shape * 0x9E3779B97F4A7C15ull;
+  for (int32_t i = 0; i < count; ++i) {
+    shape |= static_cast<uint64_t>(cells[i].getType()) << (32 + 8 * i);
+    values[i] = static_cast<uint32_t>(cells[i].getInt());
+    hash = (hash ^ values[i] ^ (static_cast<uint64_t>(cells[i].getType()) << 40)) * 0x9E3779B97F4A7C15ull;
+  }
+  SmallConstantText& entry = smallConstantTexts_[(hash >> 32) % kSmallConstantTexts];
+  if (entry.size != 0 && entry.shape == shape && std::equal(values, values + kSmallConstantCells, entry.values)) {
+    output_ << std::string_view(entry.text, entry.size);
+    return;
+  }
+  const std::size_t start = output_.size();
+  writeCells(type, cells, cells + count);
+  const std::size_t size = output_.size() - start;
+  if (size == 0 || size > kSmallConstantTextLength) return;
+  entry.shape = shape;
+  std::copy(values, values + kSmallConstantCells, entry.values);
+  entry.size = static_cast<uint8_t>(size);
+  output_.str().copy(entry.text, size, start);
 }
 
 const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const ConstantUnion* cells,

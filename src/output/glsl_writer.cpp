@@ -135,13 +135,25 @@ void GlslWriter::visitSymbol(SymbolNode* node) {
   if (declaring_ && node->getType().isArray()) output_ << arraySizeText(node->getType());
 }
 
+// Constants of fewer cells than kKeptConstantCells are written afresh:
+// copying saves nothing there; the smallest are looked up by value.
 void GlslWriter::visitConstantUnion(ConstantNode* node) {
   const ConstantUnion* cells = node->getValues();
   if (!cells) return;
-  std::size_t start = 0;
-  if (copyEarlierConstant(node, &start)) return;
-  writeConstantUnion(node->getType(), cells, cells + node->getType().objectSize());
-  keepConstantText(node, start);
+  const Type& type = node->getType();
+  const int32_t count = type.objectSize();
+  if (count <= kSmallConstantCells && count > 0 && type.getBasicType() != EBasicStruct) {
+    writeSmallConstant(type, cells, count);
+    return;
+  }
+  if (count < kKeptConstantCells) {
+    writeConstantUnion(type, cells, cells + count);
+    return;
+  }
+  if (copyEarlierConstant(node, count)) return;
+  const std::size_t start = output_.size();
+  writeConstantUnion(type, cells, cells + count);
+  keepConstantText(node, count, start);
 }
 
 bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {

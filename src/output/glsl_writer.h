@@ -136,8 +136,11 @@ class GlslWriter : public TreeVisitor {
   void writeFloat(float value);
   // A large constant whose cells and type were written before is copied from
   // its first text (a constant variable is the same storage at every use).
-  bool copyEarlierConstant(const ConstantNode* node, std::size_t* keepFrom);
-  void keepConstantText(const ConstantNode* node, std::size_t start);
+  static constexpr int32_t kKeptConstantCells = 16;
+  bool copyEarlierConstant(const ConstantNode* node, int32_t count);
+  void keepConstantText(const ConstantNode* node, int32_t count, std::size_t start);
+  static constexpr int32_t kSmallConstantCells = 4;
+  void writeSmallConstant(const Type& type, const ConstantUnion* cells, int32_t count);
   // A name the host never binds, as the translation spells it: a variable,
   // function or structure type, or a field of a structure no attribute or
   // uniform holds.
@@ -180,6 +183,16 @@ class GlslWriter : public TreeVisitor {
   };
   PoolVector<StructureCursor> structureStack_;
   FloatTexts floatTexts_;
+  // Texts of recent small constants (up to four cells), by shape and value.
+  static constexpr std::size_t kSmallConstantTexts = 64;
+  static constexpr std::size_t kSmallConstantTextLength = 64;
+  struct SmallConstantText {
+    uint64_t shape = 0;
+    uint32_t values[kSmallConstantCells] = {};
+    uint8_t size = 0;  // 0: empty
+    char text[kSmallConstantTextLength];
+  };
+  SmallConstantText smallConstantTexts_[kSmallConstantTexts];
   struct SymbolNameText {
     const PoolString* name;
     std::string_view text;

@@ -44,11 +44,7 @@ int32_t ShiftRightArithmetic(int32_t value, int count) {
 
 int32_t HashOfText(const char* text) {
   int32_t h = 0;
-  for (const char* p = text; *p; ++p) {
-    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
-    uint32_t mixed = b * 197u + static_cast<uint32_t>(h) * 13507u;
-    h = static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(h, 2)));
-  }
+  for (const char* p = text; *p; ++p) h = AtomHashStep(h, *p);
   return h;
 }
 
@@ -62,11 +58,31 @@ int32_t ProbeStepOfText(const char* text) {
   return d;
 }
 
-int FirstIndex(int32_t h, int size) { return static_cast<int>((static_cast<uint32_t>(h) & 0x7FFFFFFFu) % size); }
+// value % size. A size of 2^k - 1 takes folds instead of a division, which
+// would be the slowest step of a lookup: 2^k is 1 modulo the size, so adding
+// the bits above the low k to the low k keeps the remainder.
+int Remainder(uint32_t value, int size, int bits) {
+  if (bits == 0) return static_cast<int>(value % static_cast<uint32_t>(size));
+  uint32_t mask = static_cast<uint32_t>(size);
+  while (value > mask) value = (value & mask) + (value >> bits);
+  return value == mask ? 0 : static_cast<int>(value);
+}
 
-int NextIndex(int index, int32_t d, int size) {
+int BitsOfSize(int size) {
+  uint32_t value = static_cast<uint32_t>(size);
+  if (size <= 0 || (value & (value + 1)) != 0) return 0;
+  int bits = 0;
+  for (; value; value >>= 1) ++bits;
+  return bits;
+}
+
+int FirstIndex(const AtomTable* table, int32_t h) {
+  return Remainder(static_cast<uint32_t>(h) & 0x7FFFFFFFu, table->hashSize, table->hashBits);
+}
+
+int NextIndex(const AtomTable* table, int index, int32_t d) {
   uint32_t sum = static_cast<uint32_t>(index) + static_cast<uint32_t>(d);
-  return static_cast<int>((sum & 0x7FFFFFFFu) % size);
+  return Remainder(sum & 0x7FFFFFFFu, table->hashSize, table->hashBits);
 }
 
 bool EntryTakes(const AtomTable* table, int index, const char* text) {
@@ -92,14 +108,14 @@ void ReportFailedLookup(const AtomTable* table, const char* text, const int* tri
 
 // The entry that holds text or is empty and may take it, or -1 when every
 // position of the probe sequence holds another text.
-int LookUpText(const AtomTable* table, const char* text) {
+int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
   int tried[kExtraProbes + 1];
-  int index = FirstIndex(HashOfText(text), table->hashSize);
+  int index = FirstIndex(table, hash);
   tried[0] = index;
   if (EntryTakes(table, index, text)) return index;
   int32_t d = ProbeStepOfText(text);
   for (int i = 1; i <= kExtraProbes; ++i) {
-    index = NextIndex(index, d, table->hashSize);
+    index = NextIndex(table, index, d);
     tried[i] = index;
     if (EntryTakes(table, index, text)) return index;
   }
@@ -113,12 +129,12 @@ int LookUpText(const AtomTable* table, const char* text) {
 // instead goes on probing: first with steps from an independent hash, so
 // colliding texts part ways, then one entry at a time, which always meets an
 // empty entry.
-int LookUpTextBeyondProbes(const AtomTable* table, const char* text) {
+int LookUpTextBeyondProbes(const AtomTable* table, const char* text, int32_t hash) {
   constexpr int kIndependentProbes = 64;
   int size = table->hashSize;
-  int index = FirstIndex(HashOfText(text), size);
+  int index = FirstIndex(table, hash);
   int32_t d = ProbeStepOfText(text);
-  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(index, d, size);
+  for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(table, index, d);
   std::size_t independent = std::hash<std::string_view>{}(std::string_view(text));
   int step = size > 1 ? 1 + static_cast<int>(independent % static_cast<std::size_t>(size - 1)) : 1;
   for (int i = 0; i < kIndependentProbes; ++i) {
@@ -149,12 +165,12 @@ bool RebuildHash(AtomTable* table) {
   return true;
 }
 
-int FindEntry(AtomTable* table, const char* text) {
-  int index = LookUpText(table, text);
+int FindEntry(AtomTable* table, const char* text, int32_t hash) {
+  int index = LookUpText(table, text, hash);
   while (index < 0) {
-    if (IsSparse(table)) return LookUpTextBeyondProbes(table, text);
+    if (IsSparse(table)) return LookUpTextBeyondProbes(table, text, hash);
     if (!RebuildHash(table)) return -1;
-    index = LookUpText(table, text);
+    index = LookUpText(table, text, hash);
   }
   return index;
 }
@@ -206,8 +222,8 @@ bool GrowAtomArrays(AtomTable* table, int needed) {
 }
 
 // The entry for text, with the text copied in when the entry was empty.
-AtomHashEntry* EntryWithText(AtomTable* table, const char* text) {
-  int index = FindEntry(table, text);
+AtomHashEntry* EntryWithText(AtomTable* table, const char* text, int32_t hash) {
+  int index = FindEntry(table, text, hash);
   if (index < 0) return nullptr;
   AtomHashEntry* entry = &table->hash[index];
   if (entry->textOffset != 0) return entry;
@@ -271,6 +287,7 @@ bool BuildAtoms(AtomTable* table, int hashSize) {
   table->stringsUsed = 1;
   std::memset(table->hash, 0, sizeof(AtomHashEntry) * size);
   table->hashSize = size;
+  table->hashBits = BitsOfSize(size);
   std::memset(table->atomText, 0, sizeof(int) * kInitialAtomCapacity);
   std::memset(table->atomReversed, 0, sizeof(int) * kInitialAtomCapacity);
   table->atomCapacity = kInitialAtomCapacity;
@@ -331,8 +348,10 @@ void FreeAtoms(AtomTable* table) {
   *table = AtomTable{};
 }
 
-int InternString(AtomTable* table, const char* text) {
-  AtomHashEntry* entry = EntryWithText(table, text);
+int InternString(AtomTable* table, const char* text) { return InternHashedText(table, text, HashOfText(text)); }
+
+int InternHashedText(AtomTable* table, const char* text, int32_t hash) {
+  AtomHashEntry* entry = EntryWithText(table, text, hash);
   if (!entry) return 0;
   if (entry->atom != 0) return entry->atom;
   int atom = table->nextAtom;
@@ -346,7 +365,7 @@ int InternString(AtomTable* table, const char* text) {
 
 bool InternFixed(AtomTable* table, const char* text, int atom) {
   if (atom < 0) return false;
-  AtomHashEntry* entry = EntryWithText(table, text);
+  AtomHashEntry* entry = EntryWithText(table, text, HashOfText(text));
   if (!entry || !GrowAtomArrays(table, atom + 1)) return false;
   entry->atom = atom;
   table->atomText[atom] = entry->textOffset;

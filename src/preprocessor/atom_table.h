@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/thread_local.h"
 
@@ -23,6 +24,7 @@ struct AtomTable {
   int stringsUsed;  // starts at 1: offset 0 names no text
   AtomHashEntry* hash;
   int hashSize;
+  int hashBits;  // k when hashSize is 2^k - 1 (as every default and grown size is), else 0
   int hashCount;
   int* atomText;      // atom -> text offset
   int* atomReversed;  // atom -> its bits reversed in a 20-bit field
@@ -37,6 +39,17 @@ extern ESSLC_THREAD_LOCAL_PLAIN AtomTable atable;
 bool InitAtoms(AtomTable* table, int hashSize);
 void FreeAtoms(AtomTable* table);
 int InternString(AtomTable* table, const char* text);
+// The same for a text whose hash the caller has made with AtomHashStep, one
+// character after the other from 0, while it read the text.
+int InternHashedText(AtomTable* table, const char* text, int32_t hash);
+
+inline int32_t AtomHashStep(int32_t hash, char c) {
+  uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+  uint32_t mixed = b * 197u + static_cast<uint32_t>(hash) * 13507u;
+  // An arithmetic shift right by 2, spelled out for negative values.
+  int32_t shifted = hash < 0 ? ~(~hash >> 2) : hash >> 2;
+  return static_cast<int32_t>(mixed ^ static_cast<uint32_t>(shifted));
+}
 // Enters text under the given atom; false when memory runs out.
 bool InternFixed(AtomTable* table, const char* text, int atom);
 // The text of any value, with a descriptive text for values naming no atom.

@@ -126,9 +126,63 @@ int ScanDecimal(StringInput* in, PreTokenValue* value, NumberText& text, int ch)
   return TOKEN_INT_CONST;
 }
 
+// Digits, an optional fraction and an optional exponent whose value is
+// exact: at most 15 significant digits (below 2^53) scaled by a power of ten
+// that a double holds exactly (up to 10^22). One multiplication or division
+// of two exact doubles is correctly rounded, as the full conversion is, so
+// the result is the same; false for any other text.
+bool ExactDecimalValue(const char* text, double* result) {
+  constexpr int kMaxDigits = 15;
+  constexpr int kMaxPowerOfTen = 22;
+  static constexpr double kPowersOfTen[kMaxPowerOfTen + 1] = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text;
+  int64_t mantissa = 0;
+  int digits = 0;  // significant ones, after leading zeros
+  int scale = 0;   // digits after the point
+  bool any = false;
+  for (; IsDigit(*p); ++p) {
+    any = true;
+    if (mantissa == 0 && *p == '0') continue;
+    if (++digits > kMaxDigits) return false;
+    mantissa = mantissa * 10 + (*p - '0');
+  }
+  if (*p == '.') {
+    for (++p; IsDigit(*p); ++p) {
+      any = true;
+      ++scale;
+      if (mantissa == 0 && *p == '0') continue;
+      if (++digits > kMaxDigits) return false;
+      mantissa = mantissa * 10 + (*p - '0');
+    }
+  }
+  if (!any) return false;
+  int exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (!IsDigit(*p)) return false;
+    for (int count = 0; IsDigit(*p); ++p) {
+      if (++count > 3) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  if (*p != '\0') return false;
+  int power = exponent - scale;
+  if (power < -kMaxPowerOfTen || power > kMaxPowerOfTen) return mantissa == 0 ? (*result = 0.0, true) : false;
+  double value = static_cast<double>(mantissa);
+  *result = power < 0 ? value / kPowersOfTen[-power] : value * kPowersOfTen[power];
+  return true;
+}
+
 }  // namespace
 
 double TextAsDouble(const char* text) {
+  double exact = 0;
+  if (ExactDecimalValue(text, &exact)) return exact;
   locale_t classic = ClassicLocale();
   if (classic) return strtod_l(text, nullptr, classic);
   // Without a "C" locale object the conversion is still locale independent.

@@ -28,10 +28,12 @@ int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
   char text[kMaxTokenText + 1];
   int length = 0;
   bool overflowReported = false;
+  int32_t hash = 0;
   int ch = first;
   for (; IsIdentifierPart(ch); ch = in->getch()) {
     if (length < kMaxTokenText) {
       text[length++] = static_cast<char>(ch);
+      hash = AtomHashStep(hash, static_cast<char>(ch));
     } else if (!overflowReported) {
       ReportError("BUFFER OVERFLOW");
       overflowReported = true;
@@ -39,7 +41,7 @@ int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
   }
   in->ungetch(ch);
   text[length] = '\0';
-  value->atom = InternString(&atable, text);
+  value->atom = InternHashedText(&atable, text, hash);
   return TOKEN_IDENT;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,7 +189,32 @@ TEST(Scanner, TextAsDoubleIgnoresTheProcessLocale) {
   EXPECT_EQ(TextAsDouble("1.5"), 1.5);
   EXPECT_EQ(TextAsDouble(".25e2"), 25.0);
   EXPECT_EQ(TextAsDouble("3"), 3.0);
+  // Too many digits for the exact shortcut: the library conversion.
+  EXPECT_EQ(TextAsDouble("0.12345678901234567"), 0.12345678901234567);
   std::setlocale(LC_ALL, "C");
+}
+
+// Short decimals are converted without the library, which must not change a
+// single bit: every form the scanner hands over, around the edges of the
+// shortcut (15 and 16 digits, 10^22 and 10^23, leading and trailing zeros).
+TEST(Scanner, TextAsDoubleGivesTheLibraryConversionBitForBit) {
+  std::vector<std::string> texts = {"0", "0.", ".0", "000.000", "1e", "1e+", "0e999", "0e-999", "7e22", "7e23",
+                                    "7e-22", "7e-23", "123456789012345", "1234567890123456", "0.000123456789012345",
+                                    "1.e5", "2.5E-1", "9007199254740993", "1e-50", "1e39", "3.4028235e38"};
+  uint32_t seed = 16;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = std::to_string(next() % 100000000u);
+    text = text.substr(0, 1 + next() % text.size());
+    if (next() % 4) text.insert(next() % (text.size() + 1), ".");
+    if (next() % 3 == 0) text += "e" + std::string(next() % 2 ? "-" : "") + std::to_string(next() % 40);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double expected = std::strtod(text.c_str(), nullptr);
+    double actual = TextAsDouble(text.c_str());
+    ASSERT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0) << text;
+  }
 }
 
 }  // namespace
