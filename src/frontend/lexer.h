@@ -41,7 +41,9 @@ struct PreprocessedToken;
 // What a token carries to the parser.
 struct TokenValue {
   SourceLocation line;
-  PoolString* text;  // identifiers, type names and field selections
+  // Identifiers, type names and field selections: one text per name and
+  // parse, shared by all its tokens, so it is only read.
+  PoolString* text;
   int32_t intValue;
   float floatValue;
   bool boolValue;
