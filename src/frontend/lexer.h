@@ -138,6 +138,8 @@ class Lexer {
   std::size_t lastLength_ = 0;
   std::string scannedText_;
   std::vector<AtomWord> words_;  // by atom, from the first name's atom on
+  // By preprocessor token code: the punctuation token its text is, or -1.
+  const int* punctuationByCode_;
 };
 
 // The parser's hook: the next token from the running lexer.

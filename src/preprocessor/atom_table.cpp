@@ -388,10 +388,6 @@ const char* GetAtomString(const AtomTable* table, int atom) {
   return "<invalid atom>";
 }
 
-const char* AtomText(const AtomTable* table, int atom) {
-  if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
-  return table->strings + table->atomText[atom];
-}
 
 const char* FixedTokenText(int code) {
   const AtomTable& fixed = FixedAtoms();

@@ -56,7 +56,10 @@ bool InternFixed(AtomTable* table, const char* text, int atom);
 const char* GetAtomString(const AtomTable* table, int atom);
 // The text of an atom that is known to be valid (token codes and atoms the
 // table gave out); "<invalid atom>" otherwise.
-const char* AtomText(const AtomTable* table, int atom);
+inline const char* AtomText(const AtomTable* table, int atom) {
+  if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
+  return table->strings + table->atomText[atom];
+}
 int ReversedAtom(const AtomTable* table, int atom);
 
 // The bit reversal that orders the macro table (0 for 0).
