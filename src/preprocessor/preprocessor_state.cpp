@@ -63,7 +63,7 @@ bool SetUpPreprocessor() {
   cpp->currentInput = EndOfInputSource();
   cpp->previousToken = '\n';
   cpp->pastFirstStatement = 0;
-  if (!InitAtoms(&atable, 0) || !InitMacros()) {
+  if (!StartAtoms(&atable) || !InitMacros()) {
     TearDownPreprocessor();
     return false;
   }
@@ -85,7 +85,7 @@ void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
   if (cpp->macroPool) FreePool(cpp->macroPool);
-  FreeAtoms(&atable);
+  RewindAtoms(&atable);
   delete cpp;
   cpp = nullptr;
 }
