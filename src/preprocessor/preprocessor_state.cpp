@@ -84,6 +84,7 @@ void StartStrings(int count, const char* const* strings, const int* lengths, Pre
 void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
+  ReleaseSpareSources();
   if (cpp->macroPool) FreePool(cpp->macroPool);
   FreeAtoms(&atable);
   delete cpp;

@@ -66,6 +66,15 @@ struct PreprocessorState {
   // a name is looked up by an index, and the many names no macro uses cost
   // no search at all.
   std::vector<MacroEntry*> macroByAtom;
+
+  // Memory of dropped input sources by size, each list linked through its
+  // first bytes (see InputSource::operator new).
+  struct SpareSources {
+    std::size_t size;
+    void* first;
+  };
+  static constexpr int kSpareSourceSizes = 6;
+  SpareSources spareSources[kSpareSourceSizes];
 };
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
