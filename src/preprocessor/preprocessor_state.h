@@ -15,6 +15,8 @@ namespace esslc {
 struct MemPool;
 struct MacroScope;
 struct MacroEntry;
+struct StreamBlock;
+struct TokenRecording;
 
 // Conditional groups tracked for "#else after a #else"; index 0 belongs to
 // no group.
@@ -75,6 +77,9 @@ struct PreprocessorState {
   };
   static constexpr int kSpareSourceSizes = 6;
   SpareSources spareSources[kSpareSourceSizes];
+  // Blocks and headers of dropped heap streams (see DestroyStream).
+  StreamBlock* spareBlocks;
+  TokenRecording* spareStreams;
 };
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..
