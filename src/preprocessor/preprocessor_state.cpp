@@ -5,6 +5,7 @@
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/string_input.h"
+#include "preprocessor/token_recording.h"
 
 namespace esslc {
 
@@ -84,7 +85,10 @@ void StartStrings(int count, const char* const* strings, const int* lengths, Pre
 void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
+  ReleaseSpareSources();
+  // Freeing the pool hands the later blocks of its streams back first.
   if (cpp->macroPool) FreePool(cpp->macroPool);
+  ReleaseSpareStreams();
   FreeAtoms(&atable);
   delete cpp;
   cpp = nullptr;

@@ -80,10 +80,13 @@ Type::Type(const TypeSpec& spec)
 }
 
 Type::Type(TypeList* fields, std::string_view name, Precision precision)
+    : Type(fields, newPoolCopy(name), precision) {}
+
+Type::Type(TypeList* fields, const PoolString* name, Precision precision)
     : basicType_(EBasicStruct), precision_(static_cast<uint8_t>(precision)) {
   TypeDetails* details = new TypeDetails();
   details->structure = fields;
-  details->typeName = newPoolCopy(name);
+  details->typeName = name;
   details_ = details;
 }
 
@@ -139,6 +142,8 @@ void Type::setStructure(TypeList* fields) {
 const PoolString& Type::getFieldName() const { return hasFieldName() ? *details_->fieldName : emptyPoolString(); }
 
 void Type::setFieldName(std::string_view name) { ownDetails().fieldName = newPoolCopy(name); }
+
+void Type::setFieldName(const PoolString* name) { ownDetails().fieldName = name; }
 
 const PoolString& Type::getTypeName() const { return hasTypeName() ? *details_->typeName : emptyPoolString(); }
 

@@ -120,6 +120,9 @@ class Type : public PoolObject {
   // A structure type: EBasicStruct, temporary, size 1, with the given fields
   // (shared, not copied) and a pool copy of the name.
   Type(TypeList* fields, std::string_view name, Precision precision = EPrecNone);
+  // The same, keeping name itself: a pool string that outlives the type and
+  // never changes (a token's text).
+  Type(TypeList* fields, const PoolString* name, Precision precision = EPrecNone);
 
   // Deep copy of source: field lists found in remap are shared, the others
   // copied field by field; names are new pool copies; arrayInfoNext is
@@ -166,6 +169,8 @@ class Type : public PoolObject {
   // Empty when the type is not a structure field.
   const PoolString& getFieldName() const;
   void setFieldName(std::string_view name);
+  // Keeps name itself, which must outlive the type and never change.
+  void setFieldName(const PoolString* name);
   bool hasTypeName() const { return details_ && details_->typeName; }
   // The structure's name; empty when none was set.
   const PoolString& getTypeName() const;
