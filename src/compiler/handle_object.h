@@ -14,9 +14,11 @@ class ShaderCompiler;
 
 class HandleObject {
  public:
-  // The compiler's page size and alignment.
+  // The compiler's page size and alignment. Nothing a compile allocates needs
+  // more than a pointer's alignment, and at 16 every node, type and cell whose
+  // size is an odd multiple of 8 would carry 8 bytes of padding.
   static constexpr uint32_t kPoolPageSize = 8192;
-  static constexpr uint32_t kPoolAlignment = 16;
+  static constexpr uint32_t kPoolAlignment = 8;
 
   HandleObject();
   virtual ~HandleObject();

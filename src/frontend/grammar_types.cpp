@@ -198,7 +198,7 @@ TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, Source
                         const TokenValue& name, TypeList* fields) {
   checkStructureNesting(context, structLine, fields);
   if (context.checkReservedName(nameLine, *name.text)) context.recover();
-  Type* structure = new Type(fields, *name.text);
+  Type* structure = new Type(fields, name.text);
   Variable* typeName = new Variable(*name.text, *structure, true);
   if (context.inFunctionHeader ? !declareParameterStructure(context, typeName) : !context.symbolTable.insert(typeName)) {
     context.error(nameLine, "redefinition", name.text->c_str(), "struct");
@@ -261,7 +261,7 @@ TypeList* newFieldList(const TypeLine& field) {
 TypeLine fieldDeclarator(ParseContext& context, SourceLocation line, const TokenValue& name) {
   if (context.checkReservedName(line, *name.text)) context.recover();
   Type* type = new Type(EBasicVoid, EPrecNone, EQualTemporary, 1);
-  type->setFieldName(*name.text);
+  type->setFieldName(name.text);
   return TypeLine{type, line};
 }
 

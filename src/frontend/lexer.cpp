@@ -114,7 +114,9 @@ constexpr int kFirstNameAtom = kLastTokenCode + 1;
 
 }  // namespace
 
-Lexer::Lexer(ParseContext& context) : context_(context) { buffer_[0] = '\0'; }
+Lexer::Lexer(ParseContext& context) : context_(context), punctuationByCode_(punctuationByCode().data()) {
+  buffer_[0] = '\0';
+}
 
 void Lexer::beginInput() {
   position_ = 0;
@@ -205,7 +207,7 @@ int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
       break;
   }
   if (handed.code < 0 || handed.code > kLastTokenCode) return kNoToken;
-  int token = punctuationByCode()[handed.code];
+  int token = punctuationByCode_[handed.code];
   if (token < 0) return kNoToken;
   noteText(handed.text, static_cast<std::size_t>(handed.length));
   notePunctuation(token);

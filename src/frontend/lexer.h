@@ -41,7 +41,9 @@ struct PreprocessedToken;
 // What a token carries to the parser.
 struct TokenValue {
   SourceLocation line;
-  PoolString* text;  // identifiers, type names and field selections
+  // Identifiers, type names and field selections: one text per name and
+  // parse, shared by all its tokens, so it is only read.
+  PoolString* text;
   int32_t intValue;
   float floatValue;
   bool boolValue;
@@ -136,6 +138,8 @@ class Lexer {
   std::size_t lastLength_ = 0;
   std::string scannedText_;
   std::vector<AtomWord> words_;  // by atom, from the first name's atom on
+  // By preprocessor token code: the punctuation token its text is, or -1.
+  const int* punctuationByCode_;
 };
 
 // The parser's hook: the next token from the running lexer.

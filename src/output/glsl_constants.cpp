@@ -53,7 +53,7 @@ void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells
   entry.shape = shape;
   std::copy(values, values + kSmallConstantCells, entry.values);
   entry.size = static_cast<uint8_t>(size);
-  output_.str().copy(entry.text, size, start);
+  output_.copyOut(entry.text, size, start);
 }
 
 const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const ConstantUnion* cells,

@@ -81,7 +81,14 @@ void GlslWriter::writeTriplet(VisitPhase phase, std::string_view before, std::st
   }
 }
 
-void GlslWriter::writeOwnName(std::string_view name) { survey_.writeOwnName(output_, name); }
+void GlslWriter::writeOwnName(std::string_view name) {
+  std::string_view text;
+  if (survey_.ownNameText(name, &text)) {
+    output_ << text;
+  } else {
+    output_ << survey_.ownName(name);
+  }
+}
 
 void GlslWriter::writeSymbolName(const PoolString& name) {
   SymbolNameText& entry = symbolNameTexts_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts];

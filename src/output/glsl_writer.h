@@ -13,6 +13,7 @@
 
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "output/buffered_text.h"
 #include "output/float_text.h"
 #include "output/translation_survey.h"
 #include "output/translation_target.h"
@@ -151,7 +152,7 @@ class GlslWriter : public TreeVisitor {
   void writeSymbolName(const PoolString& name);
   void writeFieldName(std::string_view name);
 
-  InfoText& output_;
+  BufferedText output_;
   std::size_t maxBytes_;
   std::size_t startSize_ = 0;
   const TranslationSurvey& survey_;

@@ -10,7 +10,9 @@ namespace esslc {
 bool GlslWriter::write(TreeNode* root) {
   if (!root) return true;
   pushNode(root);
-  return run(output_.size());
+  const bool written = run(output_.size());
+  output_.flush();
+  return written;
 }
 
 // One task writes the text of one node and of at most two leaves beside it

@@ -239,28 +239,32 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   suffixedNames_.clear();
   changedNames_.clear();
   // A shader without such a meeting, nearly every one, keeps desktopName's
-  // names; the names are taken in sorted order, so the choice is stable.
-  PoolVector<std::string_view> names;
+  // names. The names that change are taken in sorted order, so the choice is
+  // stable; a change depends on the changes before it only, so the others
+  // need no order.
+  PoolVector<std::string_view> changing;
   for (auto& [name, facts] : names_) {
     facts.desktop = name;
-    if (facts.uses & kOwnName) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  for (std::string_view name : names) {
-    NameFacts& facts = names_.find(name)->second;
-    std::string desktop = desktopName(name, dialect);
-    const bool renamed = desktop.size() != name.size();
-    const bool meetsKeptName = renamed && hasUse(desktop, kKeptName);
+    if (!(facts.uses & kOwnName)) continue;
+    const bool renamed = takesRenameSuffix(name, dialect);
+    const bool meetsKeptName = renamed && hasUse(desktopName(name, dialect), kKeptName);
     const bool hidesBuiltIns = !renamed && (facts.uses & kFunctionName) && isEsBuiltInFunctionName(name);
     // A varying must keep the name the other shader kind gives it.
-    if ((!meetsKeptName && !hidesBuiltIns) || varyingLines_.count(name) != 0) {
-      if (renamed) facts.desktop = nameView(suffixedNames_.emplace(name, PoolString(desktop.data(), desktop.size())).first->second);
-      continue;
+    if ((meetsKeptName || hidesBuiltIns) && varyingLines_.count(name) == 0) {
+      changing.push_back(name);
+    } else if (renamed) {
+      const std::string desktop = desktopName(name, dialect);
+      facts.desktop = nameView(suffixedNames_.emplace(name, PoolString(desktop.data(), desktop.size())).first->second);
     }
+  }
+  std::sort(changing.begin(), changing.end());
+  for (std::string_view name : changing) {
+    std::string desktop = desktopName(name, dialect);
     do {
       desktop += kRenameSuffix;
     } while (isTaken(desktop));
     auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
+    NameFacts& facts = names_.find(name)->second;
     facts.desktop = nameView(added.first->second);
     changedNames_.insert(facts.desktop);
   }

@@ -18,6 +18,13 @@ ESSLC_THREAD_LOCAL_PLAIN AtomTable atable;
 namespace {
 
 ESSLC_THREAD_LOCAL bool atomCollisionDiagnostics = false;
+// The thread is ending: a table is no longer kept from one parse to the next.
+ESSLC_THREAD_LOCAL bool atomTableClosed = false;
+
+// A table that grew past these is freed at the end of its parse rather than
+// kept for the thread's next one.
+constexpr int kMaxKeptStringsCapacity = 256 * 1024;
+constexpr int kMaxKeptAtomCapacity = 16 * 1024;
 
 constexpr int kDefaultHashSize = 2047;
 constexpr int kInitialStringsCapacity = 16384;
@@ -107,9 +114,8 @@ void ReportFailedLookup(const AtomTable* table, const char* text, const int* tri
 }
 
 // The entry that holds text or is empty and may take it, or -1 when every
-// position of the probe sequence holds another text.
-int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
-  int tried[kExtraProbes + 1];
+// position of the probe sequence holds another text (tried has them).
+int ProbeText(const AtomTable* table, const char* text, int32_t hash, int* tried) {
   int index = FirstIndex(table, hash);
   tried[0] = index;
   if (EntryTakes(table, index, text)) return index;
@@ -119,8 +125,14 @@ int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
     tried[i] = index;
     if (EntryTakes(table, index, text)) return index;
   }
-  if (atomCollisionDiagnostics) ReportFailedLookup(table, text, tried);
   return -1;
+}
+
+int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
+  int tried[kExtraProbes + 1];
+  int index = ProbeText(table, text, hash, tried);
+  if (index < 0 && atomCollisionDiagnostics) ReportFailedLookup(table, text, tried);
+  return index;
 }
 
 // Texts whose hashes agree in every bit collide at every table size, so
@@ -248,7 +260,20 @@ bool EnterFixedAtoms(AtomTable* table) {
   for (const FixedToken& token : kFixedTokens) {
     if (token.text && !InternFixed(table, token.text, token.code)) return false;
   }
-  return InternString(table, "<*** end fixed atoms ***>") != 0;
+  if (InternString(table, "<*** end fixed atoms ***>") == 0) return false;
+  // Entered by every parse before its source; in the fixed table they are
+  // found rather than added, under the same atoms.
+  static constexpr const char* kFirstWords[] = {
+#define FIRST_WORD(field, text) text,
+#define FIRST_MACRO(text) text,
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
+  };
+  for (const char* word : kFirstWords) {
+    if (InternString(table, word) == 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -340,6 +365,66 @@ bool InitAtoms(AtomTable* table, int hashSize) {
   return true;
 }
 
+namespace {
+
+// Frees the thread's kept table when the thread ends; registered by the
+// first table kept.
+struct KeptAtomsCloser {
+  bool armed = false;
+  ~KeptAtomsCloser() {
+    atomTableClosed = true;
+    FreeAtoms(&atable);
+  }
+};
+
+thread_local KeptAtomsCloser keptAtomsCloser;
+
+// The entry holding the text of an atom of the table (found along the probes
+// that placed it, which the latest entries cannot have lengthened), or -1.
+int EntryOfAtom(const AtomTable* table, int atom) {
+  const char* text = table->strings + table->atomText[atom];
+  int32_t hash = HashOfText(text);
+  int tried[kExtraProbes + 1];
+  int index = ProbeText(table, text, hash, tried);
+  if (index < 0) index = LookUpTextBeyondProbes(table, text, hash);
+  return table->hash[index].atom == atom ? index : -1;
+}
+
+}  // namespace
+
+bool StartAtoms(AtomTable* table) {
+  if (table->hash) return true;
+  return InitAtoms(table, 0);
+}
+
+void RewindAtoms(AtomTable* table) {
+  const AtomTable& fixed = FixedAtoms();
+  bool keep = table->hash && fixed.strings && !atomTableClosed && table->hashSize == fixed.hashSize &&
+              table->nextAtom >= fixed.nextAtom && table->stringsCapacity <= kMaxKeptStringsCapacity &&
+              table->atomCapacity <= kMaxKeptAtomCapacity;
+  // The latest entry first, so that each is removed from the table as it was
+  // right after that entry was added.
+  for (int atom = table->nextAtom - 1; keep && atom >= fixed.nextAtom; --atom) {
+    int index = EntryOfAtom(table, atom);
+    if (index < 0) {
+      keep = false;
+      break;
+    }
+    table->hash[index] = AtomHashEntry{0, 0};
+    --table->hashCount;
+  }
+  if (!keep || table->hashCount != fixed.hashCount) {
+    FreeAtoms(table);
+    return;
+  }
+  std::size_t added = static_cast<std::size_t>(table->nextAtom - fixed.nextAtom);
+  std::memset(table->atomText + fixed.nextAtom, 0, sizeof(int) * added);
+  std::memset(table->atomReversed + fixed.nextAtom, 0, sizeof(int) * added);
+  table->nextAtom = fixed.nextAtom;
+  table->stringsUsed = fixed.stringsUsed;
+  keptAtomsCloser.armed = true;
+}
+
 void FreeAtoms(AtomTable* table) {
   hostFree(table->strings);
   hostFree(table->hash);
@@ -388,10 +473,6 @@ const char* GetAtomString(const AtomTable* table, int atom) {
   return "<invalid atom>";
 }
 
-const char* AtomText(const AtomTable* table, int atom) {
-  if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
-  return table->strings + table->atomText[atom];
-}
 
 const char* FixedTokenText(int code) {
   const AtomTable& fixed = FixedAtoms();

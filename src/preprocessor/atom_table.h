@@ -38,6 +38,11 @@ extern ESSLC_THREAD_LOCAL_PLAIN AtomTable atable;
 // hashSize 0 or less means the default size. False when memory runs out.
 bool InitAtoms(AtomTable* table, int hashSize);
 void FreeAtoms(AtomTable* table);
+// A parse starts and ends the thread's table with these: a table rewound to
+// the fixed atoms at the end of one parse is taken as it is by the next.
+// False when memory runs out.
+bool StartAtoms(AtomTable* table);
+void RewindAtoms(AtomTable* table);
 int InternString(AtomTable* table, const char* text);
 // The same for a text whose hash the caller has made with AtomHashStep, one
 // character after the other from 0, while it read the text.
@@ -56,7 +61,10 @@ bool InternFixed(AtomTable* table, const char* text, int atom);
 const char* GetAtomString(const AtomTable* table, int atom);
 // The text of an atom that is known to be valid (token codes and atoms the
 // table gave out); "<invalid atom>" otherwise.
-const char* AtomText(const AtomTable* table, int atom);
+inline const char* AtomText(const AtomTable* table, int atom) {
+  if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
+  return table->strings + table->atomText[atom];
+}
 int ReversedAtom(const AtomTable* table, int atom);
 
 // The bit reversal that orders the macro table (0 for 0).

@@ -10,16 +10,17 @@ namespace esslc {
 
 namespace {
 
-int FinishInput() {
+// Both answer the end of the input (false).
+bool FinishInput() {
   if (cpp->ifDepth > 0 && !cpp->aborted) ReportError("#endif missing!! Compilation stopped");
   cpp->finished = true;
-  return 0;
+  return false;
 }
 
-int EndWithError(const char* text) {
+bool EndWithError(const char* text) {
   ReportError(text);
   cpp->finished = true;
-  return 0;
+  return false;
 }
 
 const char* HandedOverText(int token, const PreTokenValue* value) {
@@ -35,13 +36,13 @@ bool NextPreprocessedToken(PreprocessedToken* handed) {
   PreTokenValue& value = cpp->handedOver;
   for (;;) {
     int token = ScanNext(&value);
-    if (token == kEndOfInput) return FinishInput() != 0;
-    if (token < 0) return EndWithError("preprocessor encountered non-ASCII character in shader source") != 0;
+    if (token == kEndOfInput) return FinishInput();
+    if (token < 0) return EndWithError("preprocessor encountered non-ASCII character in shader source");
     if (token == '#') {
       if (cpp->previousToken != '\n' && cpp->previousToken != 0) {
-        return EndWithError("preprocessor command must not be preceded by any other statement in that line") != 0;
+        return EndWithError("preprocessor command must not be preceded by any other statement in that line");
       }
-      if (ReadDirective(&value) == kEndOfInput) return FinishInput() != 0;
+      if (ReadDirective(&value) == kEndOfInput) return FinishInput();
       continue;
     }
     cpp->previousToken = token;

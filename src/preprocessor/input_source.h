@@ -4,6 +4,8 @@
 // scanned; a source that is used up pops itself.
 #pragma once
 
+#include <cstddef>
+
 #include "preprocessor/preprocessor_tokens.h"
 
 namespace esslc {
@@ -28,8 +30,17 @@ class InputSource {
   virtual int getch() { return kEndOfInput; }
   virtual void ungetch(int) {}
 
+  // Every macro expansion makes sources and drops them again: the memory of
+  // a dropped source is kept for the next one of its size until the parse
+  // ends (ReleaseSpareSources).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
+
   InputSource* previous = nullptr;
 };
+
+// Frees the kept memory; called when the parse's state goes.
+void ReleaseSpareSources();
 
 // The source under everything: reads the end of the input for ever.
 InputSource* EndOfInputSource();

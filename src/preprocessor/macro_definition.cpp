@@ -205,34 +205,20 @@ int UndefDirective(PreTokenValue* value) {
 bool InitMacros() {
   bool ok = true;
   KeywordAtoms& atoms = cpp->atoms;
-  atoms.bind = InternKeyword("bind", &ok);
-  atoms.constAtom = InternKeyword("const", &ok);
-  atoms.defaultAtom = InternKeyword("default", &ok);
-  atoms.define = InternKeyword("define", &ok);
-  atoms.defined = InternKeyword("defined", &ok);
-  atoms.elif = InternKeyword("elif", &ok);
-  atoms.elseAtom = InternKeyword("else", &ok);
-  atoms.endif = InternKeyword("endif", &ok);
-  atoms.ifAtom = InternKeyword("if", &ok);
-  atoms.ifdef = InternKeyword("ifdef", &ok);
-  atoms.ifndef = InternKeyword("ifndef", &ok);
-  atoms.include = InternKeyword("include", &ok);
-  atoms.line = InternKeyword("line", &ok);
-  atoms.pragma = InternKeyword("pragma", &ok);
-  atoms.texunit = InternKeyword("texunit", &ok);
-  atoms.undef = InternKeyword("undef", &ok);
-  atoms.error = InternKeyword("error", &ok);
-  atoms.lineMacro = InternKeyword("__LINE__", &ok);
-  atoms.fileMacro = InternKeyword("__FILE__", &ok);
-  atoms.versionMacro = InternKeyword("__VERSION__", &ok);
-  atoms.version = InternKeyword("version", &ok);
-  atoms.extension = InternKeyword("extension", &ok);
+#define FIRST_WORD(field, text) atoms.field = InternKeyword(text, &ok);
+#define FIRST_MACRO(text)
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
   if (!ok) return false;
   cpp->macroPool = CreatePool(0, 0);
   if (!cpp->macroPool) return false;
   cpp->macros = NewScope(cpp->macroPool);
-  DefineIntegerMacro(InternString(&atable, "GL_ES"), 1);
-  DefineIntegerMacro(InternString(&atable, "GL_FRAGMENT_PRECISION_HIGH"), 1);
+#define FIRST_WORD(field, text)
+#define FIRST_MACRO(text) DefineIntegerMacro(InternString(&atable, text), 1);
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/string_input.h"
+#include "preprocessor/token_recording.h"
 
 namespace esslc {
 
@@ -63,7 +64,7 @@ bool SetUpPreprocessor() {
   cpp->currentInput = EndOfInputSource();
   cpp->previousToken = '\n';
   cpp->pastFirstStatement = 0;
-  if (!InitAtoms(&atable, 0) || !InitMacros()) {
+  if (!StartAtoms(&atable) || !InitMacros()) {
     TearDownPreprocessor();
     return false;
   }
@@ -84,8 +85,11 @@ void StartStrings(int count, const char* const* strings, const int* lengths, Pre
 void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
+  ReleaseSpareSources();
+  // Freeing the pool hands the later blocks of its streams back first.
   if (cpp->macroPool) FreePool(cpp->macroPool);
-  FreeAtoms(&atable);
+  ReleaseSpareStreams();
+  RewindAtoms(&atable);
   delete cpp;
   cpp = nullptr;
 }

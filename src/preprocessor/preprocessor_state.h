@@ -15,6 +15,8 @@ namespace esslc {
 struct MemPool;
 struct MacroScope;
 struct MacroEntry;
+struct StreamBlock;
+struct TokenRecording;
 
 // Conditional groups tracked for "#else after a #else"; index 0 belongs to
 // no group.
@@ -66,6 +68,18 @@ struct PreprocessorState {
   // a name is looked up by an index, and the many names no macro uses cost
   // no search at all.
   std::vector<MacroEntry*> macroByAtom;
+
+  // Memory of dropped input sources by size, each list linked through its
+  // first bytes (see InputSource::operator new).
+  struct SpareSources {
+    std::size_t size;
+    void* first;
+  };
+  static constexpr int kSpareSourceSizes = 6;
+  SpareSources spareSources[kSpareSourceSizes];
+  // Blocks and headers of dropped heap streams (see DestroyStream).
+  StreamBlock* spareBlocks;
+  TokenRecording* spareStreams;
 };
 
 // The state of the thread's running parse; null outside SetUpPreprocessor ..

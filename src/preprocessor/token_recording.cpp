@@ -6,6 +6,7 @@
 #include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor.h"
+#include "preprocessor/preprocessor_state.h"
 #include "preprocessor/scanner.h"
 
 namespace esslc {
@@ -20,10 +21,27 @@ void InitBlock(StreamBlock* block) {
   block->position = 0;
 }
 
+// Macro arguments are recorded into heap streams that go when their call
+// has been read: their blocks and headers are kept for the parse's next ones
+// (ReleaseSpareStreams).
 StreamBlock* NewHeapBlock() {
-  auto* block = static_cast<StreamBlock*>(hostAllocateOrAbort(sizeof(StreamBlock)));
+  StreamBlock* block = cpp ? cpp->spareBlocks : nullptr;
+  if (block) {
+    cpp->spareBlocks = block->next;
+  } else {
+    block = static_cast<StreamBlock*>(hostAllocateOrAbort(sizeof(StreamBlock)));
+  }
   InitBlock(block);
   return block;
+}
+
+void DropHeapBlock(StreamBlock* block) {
+  if (!cpp) {
+    hostFree(block);
+    return;
+  }
+  block->next = cpp->spareBlocks;
+  cpp->spareBlocks = block;
 }
 
 // Frees the blocks after the first, which alone comes from the pool.
@@ -32,7 +50,7 @@ void FreeLaterBlocks(void* argument) {
   StreamBlock* block = stream->first->next;
   while (block) {
     StreamBlock* next = block->next;
-    hostFree(block);
+    DropHeapBlock(block);
     block = next;
   }
   stream->first->next = nullptr;
@@ -113,11 +131,16 @@ TokenRecording* CreateStream(const char* name, MemPool* pool) {
     stream = static_cast<TokenRecording*>(PoolAlloc(pool, sizeof(TokenRecording)));
     first = static_cast<StreamBlock*>(PoolAlloc(pool, sizeof(StreamBlock)));
   } else {
-    stream = static_cast<TokenRecording*>(hostAllocateOrAbort(sizeof(TokenRecording)));
+    stream = cpp ? cpp->spareStreams : nullptr;
+    if (stream) {
+      cpp->spareStreams = stream->next;
+    } else {
+      stream = static_cast<TokenRecording*>(hostAllocateOrAbort(sizeof(TokenRecording)));
+    }
     first = NewHeapBlock();
   }
   InitBlock(first);
-  *stream = TokenRecording{name, first, first, first, pool, 0};
+  *stream = TokenRecording{name, first, first, first, pool, 0, nullptr};
   if (pool) PoolAddCleanup(pool, FreeLaterBlocks, stream);
   return stream;
 }
@@ -127,10 +150,27 @@ void DestroyStream(TokenRecording* stream) {
   StreamBlock* block = stream->first;
   while (block) {
     StreamBlock* next = block->next;
-    hostFree(block);
+    DropHeapBlock(block);
     block = next;
   }
-  hostFree(stream);
+  if (!cpp) {
+    hostFree(stream);
+    return;
+  }
+  stream->next = cpp->spareStreams;
+  cpp->spareStreams = stream;
+}
+
+void ReleaseSpareStreams() {
+  if (!cpp) return;
+  while (StreamBlock* block = cpp->spareBlocks) {
+    cpp->spareBlocks = block->next;
+    hostFree(block);
+  }
+  while (TokenRecording* stream = cpp->spareStreams) {
+    cpp->spareStreams = stream->next;
+    hostFree(stream);
+  }
 }
 
 void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value) {

@@ -35,6 +35,7 @@ struct TokenRecording {
   // strings were kept by their text, so the budget does not depend on how a
   // token is stored.
   std::size_t byteCount;
+  TokenRecording* next;  // in the parse's list of kept headers
 };
 
 // In a pool: header and first block from the pool, later blocks from the
@@ -42,6 +43,9 @@ struct TokenRecording {
 // and released by DestroyStream.
 TokenRecording* CreateStream(const char* name, MemPool* pool);
 void DestroyStream(TokenRecording* stream);
+// Frees the blocks and headers DestroyStream kept; called when the parse's
+// state goes.
+void ReleaseSpareStreams();
 // Tokens that have no encoding (negative codes) are not recorded.
 void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value);
 void RestartStream(TokenRecording* stream);

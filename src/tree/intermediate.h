@@ -84,12 +84,21 @@ class TreeNode : public PoolObject {
   Operator op() const { return static_cast<Operator>(op_); }
   void setOperator(Operator op) { op_ = static_cast<int16_t>(op); }
 
+  // Small members of the derived classes (a symbol's id, an aggregate's
+  // flags) live in the room the layout leaves after the class, so that they
+  // add no padding to nodes made by the hundred thousand.
+  uint8_t flags() const { return flags_; }
+  void setFlags(uint8_t flags) { flags_ = flags; }
+  int32_t word() const { return word_; }
+  void setWord(int32_t word) { word_ = word; }
+
  private:
   SourceLocation line_ = 0;
   NodeClass class_;
-  // The operator of an operator or branch node, in the room the class leaves
-  // before the next member; EOpNull elsewhere.
+  uint8_t flags_ = 0;
+  // The operator of an operator or branch node; EOpNull elsewhere.
   int16_t op_;
+  int32_t word_ = 0;
 };
 
 class TypedNode : public TreeNode {
@@ -143,20 +152,21 @@ class SymbolNode : public TypedNode {
   // Keeps name, which must outlive the node and never change (a pool string
   // no destructor runs on): the uses of one variable share its name.
   SymbolNode(int32_t id, const PoolString* name, const Type& type)
-      : TypedNode(NodeClass::Symbol, type), id_(id), name_(name) {}
+      : TypedNode(NodeClass::Symbol, type), name_(name) {
+    setWord(id);
+  }
   // With a pool copy of name.
   SymbolNode(int32_t id, std::string_view name, const Type& type);
 
   SymbolNode* asSymbol() override { return this; }
 
-  int32_t getId() const { return id_; }
-  void setId(int32_t id) { id_ = id; }
+  int32_t getId() const { return word(); }
+  void setId(int32_t id) { setWord(id); }
   const PoolString& getName() const { return *name_; }
   // Takes a pool copy of name.
   void setName(std::string_view name);
 
  private:
-  int32_t id_;
   const PoolString* name_;
 };
 
@@ -234,12 +244,12 @@ class AggregateNode : public OperatorNode {
   // Keeps name, which must outlive the node and never change (see newPoolName).
   void setName(const PoolString* name) { name_ = name; }
 
-  bool isUserDefined() const { return userDefined_; }
-  void setUserDefined(bool userDefined = true) { userDefined_ = userDefined; }
-  bool getOptimize() const { return optimize_; }
-  void setOptimize(bool optimize) { optimize_ = optimize; }
-  bool getDebug() const { return debug_; }
-  void setDebug(bool debug) { debug_ = debug; }
+  bool isUserDefined() const { return flag(kUserDefined); }
+  void setUserDefined(bool userDefined = true) { setFlag(kUserDefined, userDefined); }
+  bool getOptimize() const { return flag(kOptimize); }
+  void setOptimize(bool optimize) { setFlag(kOptimize, optimize); }
+  bool getDebug() const { return flag(kDebug); }
+  void setDebug(bool debug) { setFlag(kDebug, debug); }
 
   // Keeps a copy of table in the current pool (replacing an earlier copy).
   void addToPragmaTable(const PragmaTable& table);
@@ -254,9 +264,11 @@ class AggregateNode : public OperatorNode {
   const PoolString* name_ = nullptr;
   PoolPragmaTable* pragmaTable_ = nullptr;
   SourceLocation endLine_ = 0;
-  bool userDefined_ = false;
-  bool optimize_ = false;
-  bool debug_ = false;
+  static constexpr uint8_t kUserDefined = 1;
+  static constexpr uint8_t kOptimize = 2;
+  static constexpr uint8_t kDebug = 4;
+  bool flag(uint8_t bit) const { return (flags() & bit) != 0; }
+  void setFlag(uint8_t bit, bool on) { setFlags(static_cast<uint8_t>(on ? flags() | bit : flags() & ~bit)); }
 };
 
 // An if/else statement (type void) or a ?: expression (typed like its
@@ -325,5 +337,9 @@ class BranchNode : public TreeNode {
  private:
   TreeNode* expression_;
 };
+
+// Nodes are made by the hundred thousand: keep them free of padding.
+static_assert(sizeof(TreeNode) <= 24, "a node's own members fill two words after the vtable pointer");
+static_assert(sizeof(SymbolNode) <= sizeof(TypedNode) + sizeof(void*), "a symbol node adds only its name");
 
 }  // namespace esslc

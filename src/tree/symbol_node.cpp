@@ -3,7 +3,9 @@
 namespace esslc {
 
 SymbolNode::SymbolNode(int32_t id, std::string_view name, const Type& type)
-    : TypedNode(NodeClass::Symbol, type), id_(id), name_(newPoolName(name)) {}
+    : TypedNode(NodeClass::Symbol, type), name_(newPoolName(name)) {
+  setWord(id);
+}
 
 void SymbolNode::setName(std::string_view name) { name_ = newPoolName(name); }
 

@@ -216,7 +216,9 @@ ConstantNode* TreeBuilder::PromoteConstant(BasicType target, ConstantNode* node)
 
 const PoolString* TreeBuilder::symbolName(int32_t id, std::string_view name) {
   // Id 0 stands for no symbol (an unnamed parameter, a bare declaration).
-  if (id == 0) return newPoolName(name);
+  // Such names repeat (a structure declared again and again): one copy serves
+  // a run of them.
+  if (id == 0) return keptName(name);
   if (!keptNames_) {
     keptNames_ = static_cast<KeptName*>(newFromCurrentPool(sizeof(KeptName) * kKeptNames));
     for (int32_t i = 0; i < kKeptNames; ++i) keptNames_[i] = KeptName{0, nullptr};

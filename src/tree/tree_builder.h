@@ -114,7 +114,7 @@ class TreeBuilder {
     int32_t id;
     const PoolString* name;
   };
-  static constexpr int32_t kKeptNames = 512;
+  static constexpr int32_t kKeptNames = 64;
   KeptName* keptNames_ = nullptr;
   // The text keptName copied last, and its copy.
   const char* lastNameSource_ = nullptr;

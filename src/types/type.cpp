@@ -62,14 +62,6 @@ void TypeSpec::setBasic(BasicType type, Qualifier qual, SourceLocation where) {
   userDef = nullptr;
 }
 
-Type::Type(BasicType basicType, Precision precision, Qualifier qualifier, int size, bool matrix, bool array)
-    : basicType_(static_cast<uint8_t>(basicType)),
-      precision_(static_cast<uint8_t>(precision)),
-      qualifier_(static_cast<uint8_t>(qualifier)),
-      size_(static_cast<int8_t>(size)),
-      matrix_(matrix),
-      array_(array) {}
-
 Type::Type(const TypeSpec& spec)
     : Type(spec.basicType, spec.precision, spec.qualifier, spec.size, spec.matrix, spec.array) {
   arraySize_ = spec.arraySize;
@@ -88,10 +80,13 @@ Type::Type(const TypeSpec& spec)
 }
 
 Type::Type(TypeList* fields, std::string_view name, Precision precision)
+    : Type(fields, newPoolCopy(name), precision) {}
+
+Type::Type(TypeList* fields, const PoolString* name, Precision precision)
     : basicType_(EBasicStruct), precision_(static_cast<uint8_t>(precision)) {
   TypeDetails* details = new TypeDetails();
   details->structure = fields;
-  details->typeName = newPoolCopy(name);
+  details->typeName = name;
   details_ = details;
 }
 
@@ -148,11 +143,13 @@ const PoolString& Type::getFieldName() const { return hasFieldName() ? *details_
 
 void Type::setFieldName(std::string_view name) { ownDetails().fieldName = newPoolCopy(name); }
 
+void Type::setFieldName(const PoolString* name) { ownDetails().fieldName = name; }
+
 const PoolString& Type::getTypeName() const { return hasTypeName() ? *details_->typeName : emptyPoolString(); }
 
 void Type::setTypeName(std::string_view name) { ownDetails().typeName = newPoolCopy(name); }
 
-int32_t Type::objectSize() const {
+int32_t Type::aggregateObjectSize() const {
   int64_t components = 0;
   if (basicType_ == EBasicStruct) {
     components = structureSize();
@@ -288,11 +285,5 @@ std::string Type::completeDescription() const {
   return text;
 }
 
-bool Type::operator==(const Type& other) const {
-  if (basicType_ != other.basicType_ || size_ != other.size_ || matrix_ != other.matrix_ || array_ != other.array_)
-    return false;
-  if (array_ && arraySize_ != other.arraySize_) return false;
-  return getStructure() == other.getStructure();
-}
 
 }  // namespace esslc

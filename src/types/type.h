@@ -109,11 +109,20 @@ class Type : public PoolObject {
   // The neutral type of a fresh node: float, no precision, temporary, scalar.
   Type() = default;
   Type(BasicType basicType, Precision precision = EPrecNone, Qualifier qualifier = EQualTemporary,
-       int size = 1, bool matrix = false, bool array = false);
+       int size = 1, bool matrix = false, bool array = false)
+      : basicType_(static_cast<uint8_t>(basicType)),
+        precision_(static_cast<uint8_t>(precision)),
+        qualifier_(static_cast<uint8_t>(qualifier)),
+        size_(static_cast<int8_t>(size)),
+        matrix_(matrix),
+        array_(array) {}
   explicit Type(const TypeSpec& spec);
   // A structure type: EBasicStruct, temporary, size 1, with the given fields
   // (shared, not copied) and a pool copy of the name.
   Type(TypeList* fields, std::string_view name, Precision precision = EPrecNone);
+  // The same, keeping name itself: a pool string that outlives the type and
+  // never changes (a token's text).
+  Type(TypeList* fields, const PoolString* name, Precision precision = EPrecNone);
 
   // Deep copy of source: field lists found in remap are shared, the others
   // copied field by field; names are new pool copies; arrayInfoNext is
@@ -160,6 +169,8 @@ class Type : public PoolObject {
   // Empty when the type is not a structure field.
   const PoolString& getFieldName() const;
   void setFieldName(std::string_view name);
+  // Keeps name itself, which must outlive the type and never change.
+  void setFieldName(const PoolString* name);
   bool hasTypeName() const { return details_ && details_->typeName; }
   // The structure's name; empty when none was set.
   const PoolString& getTypeName() const;
@@ -169,7 +180,11 @@ class Type : public PoolObject {
   // structure size for a structure) times the element count of an array
   // (the larger of arraySize and maxArraySize; negative counts give 0).
   // Saturates at kMaxObjectSize.
-  int32_t objectSize() const;
+  int32_t objectSize() const {
+    // Scalars, vectors and matrices, the common case, inline.
+    if (basicType_ != EBasicStruct && !array_ && size_ >= 0) return matrix_ ? size_ * size_ : size_;
+    return aggregateObjectSize();
+  }
   // Sum of the fields' object sizes, cached on the field list when not 0.
   // Saturates likewise.
   int32_t structureSize() const;
@@ -189,13 +204,20 @@ class Type : public PoolObject {
   // Same basic type, size, matrix and array flags, array size when both are
   // arrays, and the same field list object. Precision, qualifier and names do
   // not count.
-  bool operator==(const Type& other) const;
+  bool operator==(const Type& other) const {
+    if (basicType_ != other.basicType_ || size_ != other.size_ || matrix_ != other.matrix_ || array_ != other.array_)
+      return false;
+    if (array_ && arraySize_ != other.arraySize_) return false;
+    return getStructure() == other.getStructure();
+  }
   bool operator!=(const Type& other) const { return !(*this == other); }
 
  private:
   // Appends the decoration without the final ";", stopping at end characters.
   template <class String>
   void appendDecoration(String& out, std::size_t end) const;
+  // objectSize of a structure or an array.
+  int32_t aggregateObjectSize() const;
   // Room for the decoration and ";" of a type that is not a structure.
   static constexpr std::size_t kShortDecorationLength = 24;
   std::size_t shortDecoration(char* text) const;

@@ -9,6 +9,10 @@
 namespace esslc {
 namespace {
 
+// The fixed tokens end at 289; the directive names and the macros every
+// shader has follow, so that a parse finds them rather than adding them.
+constexpr int kFirstNewAtom = 314;
+
 class AtomTableTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(InitAtoms(&table, 0)); }
@@ -24,8 +28,11 @@ TEST_F(AtomTableTest, DescribesValuesThatNameNoAtom) {
 }
 
 TEST_F(AtomTableTest, FixedAtomsSpellTheirTokens) {
-  EXPECT_EQ(table.nextAtom, 290);
+  EXPECT_EQ(table.nextAtom, kFirstNewAtom);
   EXPECT_STREQ(GetAtomString(&table, 289), "<*** end fixed atoms ***>");
+  EXPECT_STREQ(GetAtomString(&table, 290), "bind");
+  EXPECT_EQ(InternString(&table, "define"), 293);
+  EXPECT_STREQ(GetAtomString(&table, kFirstNewAtom - 1), "GL_FRAGMENT_PRECISION_HIGH");
   EXPECT_STREQ(AtomText(&table, '#'), "#");
   EXPECT_STREQ(AtomText(&table, 257), "&&");
   EXPECT_STREQ(AtomText(&table, 276), "||");
@@ -40,10 +47,10 @@ TEST_F(AtomTableTest, FixedAtomsSpellTheirTokens) {
 }
 
 TEST_F(AtomTableTest, NewTextsGetAtomsInOrderOfFirstInterning) {
-  EXPECT_EQ(InternString(&table, "define"), 290);
-  EXPECT_EQ(InternString(&table, "undef"), 291);
-  EXPECT_EQ(InternString(&table, "define"), 290);
-  EXPECT_STREQ(GetAtomString(&table, 291), "undef");
+  EXPECT_EQ(InternString(&table, "alpha"), kFirstNewAtom);
+  EXPECT_EQ(InternString(&table, "beta"), kFirstNewAtom + 1);
+  EXPECT_EQ(InternString(&table, "alpha"), kFirstNewAtom);
+  EXPECT_STREQ(GetAtomString(&table, kFirstNewAtom + 1), "beta");
 }
 
 TEST_F(AtomTableTest, ReversesBitsIntoTwentyBits) {
@@ -60,7 +67,7 @@ TEST_F(AtomTableTest, RebuildKeepsEveryAtom) {
   for (int i = 0; i < 20000; ++i) atoms.push_back(InternString(&table, ("name" + std::to_string(i)).c_str()));
   EXPECT_GT(table.hashSize, 2047);
   for (int i = 0; i < 20000; ++i) {
-    ASSERT_EQ(atoms[i], 290 + i);
+    ASSERT_EQ(atoms[i], kFirstNewAtom + i);
     ASSERT_STREQ(GetAtomString(&table, atoms[i]), ("name" + std::to_string(i)).c_str());
     ASSERT_EQ(InternString(&table, ("name" + std::to_string(i)).c_str()), atoms[i]);
   }
@@ -70,8 +77,45 @@ TEST_F(AtomTableTest, RebuildKeepsEveryAtom) {
 TEST_F(AtomTableTest, SmallTableGrowsWithoutLosingTexts) {
   FreeAtoms(&table);
   ASSERT_TRUE(InitAtoms(&table, 61));
-  for (int i = 0; i < 500; ++i) ASSERT_EQ(InternString(&table, ("t" + std::to_string(i)).c_str()), 290 + i);
-  for (int i = 0; i < 500; ++i) ASSERT_STREQ(AtomText(&table, 290 + i), ("t" + std::to_string(i)).c_str());
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_EQ(InternString(&table, ("t" + std::to_string(i)).c_str()), kFirstNewAtom + i);
+  }
+  for (int i = 0; i < 500; ++i) ASSERT_STREQ(AtomText(&table, kFirstNewAtom + i), ("t" + std::to_string(i)).c_str());
+}
+
+// A parse leaves the thread's table as a fresh one would be, so the next
+// parse gives out the same atoms and reports the same collisions.
+TEST_F(AtomTableTest, RewindingForgetsEveryAddedTextAndKeepsTheFixedOnes) {
+  AtomTable fresh;
+  ASSERT_TRUE(InitAtoms(&fresh, 0));
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 600; ++i) {
+      ASSERT_EQ(InternString(&table, ("name" + std::to_string(i)).c_str()), kFirstNewAtom + i);
+    }
+    EXPECT_EQ(InternString(&table, "define"), 293);
+    RewindAtoms(&table);
+    ASSERT_NE(table.hash, nullptr);
+    ASSERT_TRUE(StartAtoms(&table));
+    EXPECT_EQ(table.nextAtom, fresh.nextAtom);
+    EXPECT_EQ(table.stringsUsed, fresh.stringsUsed);
+    EXPECT_EQ(table.hashCount, fresh.hashCount);
+    ASSERT_EQ(table.hashSize, fresh.hashSize);
+    for (int i = 0; i < fresh.hashSize; ++i) {
+      ASSERT_EQ(table.hash[i].textOffset, fresh.hash[i].textOffset) << i;
+      ASSERT_EQ(table.hash[i].atom, fresh.hash[i].atom) << i;
+    }
+    EXPECT_STREQ(GetAtomString(&table, kFirstNewAtom), "<invalid atom>");
+  }
+  FreeAtoms(&fresh);
+}
+
+TEST_F(AtomTableTest, ATableThatGrewIsFreedAtTheRewindAndStartsAfresh) {
+  for (int i = 0; i < 20000; ++i) ASSERT_NE(InternString(&table, ("name" + std::to_string(i)).c_str()), 0);
+  RewindAtoms(&table);
+  EXPECT_EQ(table.hash, nullptr);
+  ASSERT_TRUE(StartAtoms(&table));
+  EXPECT_EQ(table.nextAtom, kFirstNewAtom);
+  EXPECT_EQ(InternString(&table, "name7"), kFirstNewAtom);
 }
 
 // The table's own hash: first index and probe step of a text.
@@ -113,7 +157,7 @@ TEST(AtomTableCollisions, TextsSharingAProbePathStillGetTheirOwnAtoms) {
   for (const std::string& text : colliding) atoms.push_back(InternString(&table, text.c_str()));
   EXPECT_EQ(table.hashSize, kSize);  // sparse: placed without growing
   for (std::size_t i = 0; i < colliding.size(); ++i) {
-    EXPECT_EQ(atoms[i], 290 + static_cast<int>(i));
+    EXPECT_EQ(atoms[i], kFirstNewAtom + static_cast<int>(i));
     EXPECT_EQ(InternString(&table, colliding[i].c_str()), atoms[i]);
     EXPECT_STREQ(AtomText(&table, atoms[i]), colliding[i].c_str());
   }

@@ -147,6 +147,20 @@ TEST_F(TypeTest, DecorationOfDoublingStructuresStopsAtTheLimit) {
   EXPECT_EQ(name.back(), ';');
 }
 
+TEST_F(TypeTest, KeptNamesAreTheGivenStrings) {
+  // A token's text serves every type declared with it, uncopied.
+  const PoolString* name = newPoolString("S");
+  TypeList* fields = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+  Type structure(fields, name);
+  EXPECT_EQ(&structure.getTypeName(), name);
+  EXPECT_EQ(structure.getStructure(), fields);
+  EXPECT_EQ(structure.decoratedName(), "struct-S1;");
+  Type field(EBasicFloat);
+  field.setFieldName(name);
+  EXPECT_EQ(&field.getFieldName(), name);
+  EXPECT_EQ(Type(fields, static_cast<const PoolString*>(nullptr)).getTypeName(), "");
+}
+
 TEST_F(TypeTest, CompleteDescriptions) {
   const struct {
     Type type;
