@@ -451,7 +451,9 @@ TEST_P(Bounds, EndsInAVerdictWithinBounds) {
       // Sanitizers slow every step and hold freed memory back in quarantine.
       EXPECT_LT(outcome.seconds, kMaxSeconds) << evidence;
       EXPECT_LT(outcome.memoryGrowthKiB, kMaxMemoryGrowthKiB) << evidence;
-      if (kOptimised) EXPECT_LT(leastCpuSeconds, kMaxCpuSeconds) << evidence;
+      if (kOptimised) {
+        EXPECT_LT(leastCpuSeconds, kMaxCpuSeconds) << evidence;
+      }
     }
     EXPECT_LT(outcome.log.size(), kMaxResultBytes) << evidence;
     EXPECT_LT(outcome.objectCodeBytes, kMaxResultBytes) << evidence;
