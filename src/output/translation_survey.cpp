@@ -5,6 +5,7 @@
 
 #include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
+#include "tree/child_order.h"
 
 namespace esslc {
 
@@ -59,11 +60,6 @@ void TranslationSurvey::survey(TreeNode* root) {
   PoolVector<TreeNode*>& stack = walk_;
   stack.clear();
   stack.push_back(root);
-  auto push = [&stack](TreeNode* child) {
-    if (!child) return;
-    __builtin_prefetch(child);
-    stack.push_back(child);
-  };
   while (!stack.empty()) {
     TreeNode* node = stack.back();
     stack.pop_back();
@@ -75,50 +71,30 @@ void TranslationSurvey::survey(TreeNode* root) {
       case NodeClass::Symbol:
         visitSymbol(static_cast<SymbolNode*>(node));
         break;
+      case NodeClass::Binary:
+        visitBinary(VisitPre, static_cast<BinaryNode*>(node));
+        break;
+      case NodeClass::Unary:
+        visitUnary(VisitPre, static_cast<UnaryNode*>(node));
+        break;
+      case NodeClass::Aggregate:
+        visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
+        break;
       case NodeClass::Constant:
-        break;
-      case NodeClass::Binary: {
-        auto* binary = static_cast<BinaryNode*>(node);
-        visitBinary(VisitPre, binary);
-        push(binary->getRight());
-        push(binary->getLeft());
-        break;
-      }
-      case NodeClass::Unary: {
-        auto* unary = static_cast<UnaryNode*>(node);
-        visitUnary(VisitPre, unary);
-        push(unary->getOperand());
-        break;
-      }
-      case NodeClass::Aggregate: {
-        auto* aggregate = static_cast<AggregateNode*>(node);
-        visitAggregate(VisitPre, aggregate);
-        const TreeNodeList& children = aggregate->getChildren();
-        for (std::size_t i = children.size(); i > 0; --i) push(children[i - 1]);
-        break;
-      }
-      case NodeClass::Selection: {
-        auto* selection = static_cast<SelectionNode*>(node);
-        push(selection->getFalseBlock());
-        push(selection->getTrueBlock());
-        push(selection->getCondition());
-        break;
-      }
-      case NodeClass::Loop: {
-        auto* loop = static_cast<LoopNode*>(node);
-        push(loop->getExpression());
-        push(loop->getBody());
-        push(loop->getCondition());
-        if (TreeNode* init = loop->getInit()) {
-          ++loopInitialiserDepth_;
-          stack.push_back(nullptr);
-          push(init);
-        }
-        break;
-      }
+      case NodeClass::Selection:
+      case NodeClass::Loop:
       case NodeClass::Branch:
-        push(static_cast<BranchNode*>(node)->getExpression());
         break;
+    }
+    pushChildrenLastFirst(node, stack);
+    // A loop's initialiser is surveyed too, first, with its depth counted.
+    if (node->nodeClass() == NodeClass::Loop) {
+      if (TreeNode* init = static_cast<LoopNode*>(node)->getInit()) {
+        ++loopInitialiserDepth_;
+        stack.push_back(nullptr);
+        __builtin_prefetch(init);
+        stack.push_back(init);
+      }
     }
   }
 }

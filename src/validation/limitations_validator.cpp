@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "esslc.h"
+#include "tree/child_order.h"
 #include "tree/intermediate.h"
 #include "types/symbol_table.h"
 #include "validation/const_index_checker.h"
@@ -328,9 +329,6 @@ namespace {
 void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
   std::vector<TreeNode*> stack;
   stack.push_back(root);
-  auto push = [&stack](TreeNode* child) {
-    if (child) stack.push_back(child);
-  };
   while (!stack.empty()) {
     TreeNode* node = stack.back();
     stack.pop_back();
@@ -340,54 +338,36 @@ void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
       validator.visitLoop(VisitPost, loop);
       continue;
     }
+    bool enter = true;
     switch (node->nodeClass()) {
       case NodeClass::Symbol:
       case NodeClass::Constant:
         break;
-      case NodeClass::Binary: {
-        auto* binary = static_cast<BinaryNode*>(node);
-        if (!validator.visitBinary(VisitPre, binary)) break;
-        push(binary->getRight());
-        push(binary->getLeft());
+      case NodeClass::Binary:
+        enter = validator.visitBinary(VisitPre, static_cast<BinaryNode*>(node));
         break;
-      }
-      case NodeClass::Unary: {
-        auto* unary = static_cast<UnaryNode*>(node);
-        if (validator.visitUnary(VisitPre, unary)) push(unary->getOperand());
+      case NodeClass::Unary:
+        enter = validator.visitUnary(VisitPre, static_cast<UnaryNode*>(node));
         break;
-      }
-      case NodeClass::Aggregate: {
-        auto* aggregate = static_cast<AggregateNode*>(node);
-        if (!validator.visitAggregate(VisitPre, aggregate)) break;
-        const TreeNodeList& children = aggregate->getChildren();
-        for (std::size_t i = children.size(); i > 0; --i) push(children[i - 1]);
+      case NodeClass::Aggregate:
+        enter = validator.visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
         break;
-      }
-      case NodeClass::Selection: {
-        auto* selection = static_cast<SelectionNode*>(node);
-        if (!validator.visitSelection(VisitPre, selection)) break;
-        push(selection->getFalseBlock());
-        push(selection->getTrueBlock());
-        push(selection->getCondition());
+      case NodeClass::Selection:
+        enter = validator.visitSelection(VisitPre, static_cast<SelectionNode*>(node));
         break;
-      }
-      case NodeClass::Loop: {
-        // The initialiser is never walked, as in the general traversal.
-        auto* loop = static_cast<LoopNode*>(node);
-        if (!validator.visitLoop(VisitPre, loop)) break;
-        stack.push_back(loop);
-        stack.push_back(nullptr);
-        push(loop->getExpression());
-        push(loop->getBody());
-        push(loop->getCondition());
+      case NodeClass::Loop:
+        enter = validator.visitLoop(VisitPre, static_cast<LoopNode*>(node));
+        if (enter) {
+          // Below the marker, for the post-visit once the loop is done.
+          stack.push_back(node);
+          stack.push_back(nullptr);
+        }
         break;
-      }
-      case NodeClass::Branch: {
-        auto* branch = static_cast<BranchNode*>(node);
-        if (validator.visitBranch(VisitPre, branch)) push(branch->getExpression());
+      case NodeClass::Branch:
+        enter = validator.visitBranch(VisitPre, static_cast<BranchNode*>(node));
         break;
-      }
     }
+    if (enter) pushChildrenLastFirst(node, stack);
   }
 }
 
