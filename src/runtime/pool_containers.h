@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -77,8 +78,14 @@ using PoolHashSet = std::unordered_set<Key, Hash, std::equal_to<Key>, PoolStlAll
 
 // Allocates a pool string holding a copy of text on the current pool.
 inline PoolString* newPoolString(const char* text) { return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text); }
-inline PoolString* newPoolString(const std::string& text) {
+inline PoolString* newPoolString(std::string_view text) {
   return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text.data(), text.size());
+}
+
+// The empty pool string, for accessors of members that may hold no string.
+inline const PoolString& emptyPoolString() {
+  static const PoolString empty(PoolStlAllocator<char>(nullptr));
+  return empty;
 }
 
 }  // namespace esslc

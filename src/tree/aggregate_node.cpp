@@ -2,18 +2,9 @@
 
 namespace esslc {
 
-namespace {
+const PoolString& AggregateNode::getName() const { return name_ ? *name_ : emptyPoolString(); }
 
-const PoolString& emptyName() {
-  static const PoolString empty(PoolStlAllocator<char>(nullptr));
-  return empty;
-}
-
-}  // namespace
-
-const PoolString& AggregateNode::getName() const { return name_ ? *name_ : emptyName(); }
-
-void AggregateNode::setName(std::string_view name) { name_ = name.empty() ? nullptr : newPoolName(name); }
+void AggregateNode::setName(std::string_view name) { name_ = name.empty() ? nullptr : newPoolString(name); }
 
 void AggregateNode::addToPragmaTable(const PragmaTable& table) {
   pragmaTable_ = new (newFromCurrentPool(sizeof(PoolPragmaTable))) PoolPragmaTable();

@@ -46,12 +46,6 @@ class EqualityMemo;
 using PragmaTable = std::map<std::string, std::string>;
 using PoolPragmaTable = PoolMap<PoolString, PoolString>;
 
-// A pool string holding name that no destructor ever runs on: nodes keep
-// their names by pointer.
-inline const PoolString* newPoolName(std::string_view name) {
-  return new (newFromCurrentPool(sizeof(PoolString))) PoolString(name.data(), name.size());
-}
-
 // Which class a node is; lets traverse dispatch without a chain of queries.
 enum class NodeClass : uint8_t { Symbol, Constant, Binary, Unary, Aggregate, Selection, Loop, Branch };
 
@@ -241,7 +235,7 @@ class AggregateNode : public OperatorNode {
   const PoolString& getName() const;
   // Takes a pool copy of name.
   void setName(std::string_view name);
-  // Keeps name, which must outlive the node and never change (see newPoolName).
+  // Keeps name, which must outlive the node and never change (see newPoolString).
   void setName(const PoolString* name) { name_ = name; }
 
   bool isUserDefined() const { return flag(kUserDefined); }

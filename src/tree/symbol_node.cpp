@@ -3,10 +3,10 @@
 namespace esslc {
 
 SymbolNode::SymbolNode(int32_t id, std::string_view name, const Type& type)
-    : TypedNode(NodeClass::Symbol, type), name_(newPoolName(name)) {
+    : TypedNode(NodeClass::Symbol, type), name_(newPoolString(name)) {
   setWord(id);
 }
 
-void SymbolNode::setName(std::string_view name) { name_ = newPoolName(name); }
+void SymbolNode::setName(std::string_view name) { name_ = newPoolString(name); }
 
 }  // namespace esslc

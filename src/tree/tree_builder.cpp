@@ -214,30 +214,21 @@ ConstantNode* TreeBuilder::PromoteConstant(BasicType target, ConstantNode* node)
   return AddConstant(cells, promoted, node->getLine());
 }
 
-const PoolString* TreeBuilder::symbolName(int32_t id, std::string_view name) {
-  // Id 0 stands for no symbol (an unnamed parameter, a bare declaration).
-  // Such names repeat (a structure declared again and again): one copy serves
-  // a run of them.
-  if (id == 0) return keptName(name);
+const PoolString* TreeBuilder::keptName(std::string_view name) {
   if (!keptNames_) {
     keptNames_ = static_cast<KeptName*>(newFromCurrentPool(sizeof(KeptName) * kKeptNames));
-    for (int32_t i = 0; i < kKeptNames; ++i) keptNames_[i] = KeptName{0, nullptr};
+    for (int32_t i = 0; i < kKeptNames; ++i) keptNames_[i] = KeptName{nullptr, nullptr};
   }
-  KeptName& kept = keptNames_[static_cast<uint32_t>(id) % kKeptNames];
-  if (kept.id != id || std::string_view(*kept.name) != name) kept = KeptName{id, newPoolName(name)};
+  // The text is compared too: the same place may since hold other text.
+  KeptName& kept = keptNames_[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % kKeptNames];
+  if (!kept.name || kept.source != name.data() || std::string_view(*kept.name) != name) {
+    kept = KeptName{name.data(), newPoolString(name)};
+  }
   return kept.name;
 }
 
-const PoolString* TreeBuilder::keptName(std::string_view name) {
-  // The text is compared too: the same place may since hold other text.
-  if (lastName_ && name.data() == lastNameSource_ && std::string_view(*lastName_) == name) return lastName_;
-  lastNameSource_ = name.data();
-  lastName_ = newPoolName(name);
-  return lastName_;
-}
-
 SymbolNode* TreeBuilder::AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line) {
-  SymbolNode* node = new SymbolNode(id, symbolName(id, name), type);
+  SymbolNode* node = new SymbolNode(id, keptName(name), type);
   node->setLine(line);
   return node;
 }

@@ -103,22 +103,17 @@ class TreeBuilder {
  private:
   void internalError(const char* text, SourceLocation line);
 
-  // A copy of name to keep, shared with the earlier symbols of id.
-  const PoolString* symbolName(int32_t id, std::string_view name);
-
   InfoSink& infoSink_;
   EqualityMemo equalities_;
-  // Recent names by symbol id, direct-mapped: a collision only costs another
-  // copy. Made in the pool current at the first symbol.
+  // Recent names by the address of the text they were copied from,
+  // direct-mapped: a collision only costs another copy. Made in the pool
+  // current at the first name.
   struct KeptName {
-    int32_t id;
+    const char* source;
     const PoolString* name;
   };
   static constexpr int32_t kKeptNames = 64;
   KeptName* keptNames_ = nullptr;
-  // The text keptName copied last, and its copy.
-  const char* lastNameSource_ = nullptr;
-  const PoolString* lastName_ = nullptr;
 };
 
 // objectSize(type) fresh, unset cells in the current pool.

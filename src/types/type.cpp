@@ -7,16 +7,7 @@ namespace esslc {
 
 namespace {
 
-const PoolString& emptyPoolString() {
-  static const PoolString empty(PoolStlAllocator<char>(nullptr));
-  return empty;
-}
-
-PoolString* newPoolCopy(std::string_view text) {
-  return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text.data(), text.size());
-}
-
-PoolString* newPoolCopy(const PoolString* text) { return text ? newPoolCopy(std::string_view(*text)) : nullptr; }
+PoolString* newPoolCopy(const PoolString* text) { return text ? newPoolString(std::string_view(*text)) : nullptr; }
 
 int64_t saturate(int64_t value) { return std::min<int64_t>(value, kMaxObjectSize); }
 
@@ -80,7 +71,7 @@ Type::Type(const TypeSpec& spec)
 }
 
 Type::Type(TypeList* fields, std::string_view name, Precision precision)
-    : Type(fields, newPoolCopy(name), precision) {}
+    : Type(fields, newPoolString(name), precision) {}
 
 Type::Type(TypeList* fields, const PoolString* name, Precision precision)
     : basicType_(EBasicStruct), precision_(static_cast<uint8_t>(precision)) {
@@ -141,13 +132,13 @@ void Type::setStructure(TypeList* fields) {
 
 const PoolString& Type::getFieldName() const { return hasFieldName() ? *details_->fieldName : emptyPoolString(); }
 
-void Type::setFieldName(std::string_view name) { ownDetails().fieldName = newPoolCopy(name); }
+void Type::setFieldName(std::string_view name) { ownDetails().fieldName = newPoolString(name); }
 
 void Type::setFieldName(const PoolString* name) { ownDetails().fieldName = name; }
 
 const PoolString& Type::getTypeName() const { return hasTypeName() ? *details_->typeName : emptyPoolString(); }
 
-void Type::setTypeName(std::string_view name) { ownDetails().typeName = newPoolCopy(name); }
+void Type::setTypeName(std::string_view name) { ownDetails().typeName = newPoolString(name); }
 
 int32_t Type::aggregateObjectSize() const {
   int64_t components = 0;
@@ -176,7 +167,7 @@ int32_t Type::structureSize() const {
 const PoolString& Type::fieldDecoration() const {
   const TypeList* fields = getStructure();
   if (fields->fieldDecoration_) return *fields->fieldDecoration_;
-  PoolString* text = newPoolCopy(std::string_view());
+  PoolString* text = newPoolString(std::string_view());
   for (const TypeLine& field : *fields) {
     if (text->size() >= kMaxDecoratedNameLength) break;
     appendLimited(*text, "-", kMaxDecoratedNameLength);
@@ -210,8 +201,8 @@ void Type::appendDecoration(String& out, std::size_t end) const {
   }
 }
 
-// The decoration and ";" of a type that is not a structure, at most 19
-// characters ("mf4[2147483647];"), written into text; returns the length.
+// The decoration and ";" of a type that is not a structure, at most 18
+// characters ("ms24[-2147483648];"), written into text; returns the length.
 std::size_t Type::shortDecoration(char* text) const {
   std::size_t length = 0;
   if (matrix_) {
@@ -284,6 +275,5 @@ std::string Type::completeDescription() const {
   text += basicTypeText(getBasicType());
   return text;
 }
-
 
 }  // namespace esslc
