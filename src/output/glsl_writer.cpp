@@ -95,7 +95,7 @@ void GlslWriter::writeSymbolName(const PoolString& name) {
   if (entry.name != &name) {
     std::string_view text;
     if (!survey_.ownNameText(nameView(name), &text)) {
-      writeOwnName(nameView(name));
+      output_ << survey_.ownName(nameView(name));
       return;
     }
     entry = SymbolNameText{&name, text};

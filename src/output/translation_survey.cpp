@@ -262,14 +262,6 @@ bool TranslationSurvey::ownNameText(std::string_view name, std::string_view* tex
   return true;
 }
 
-void TranslationSurvey::writeOwnName(InfoText& out, std::string_view name) const {
-  auto found = names_.find(name);
-  if (namesChosen_ && found != names_.end() && (found->second.uses & kOwnName)) {
-    out << found->second.desktop;
-    return;
-  }
-  out << ownName(name);
-}
 
 std::string TranslationSurvey::coreOutputName(std::string_view fixedName) const {
   std::string name(fixedName);
@@ -301,15 +293,6 @@ bool TranslationSurvey::visitUnary(VisitPhase, UnaryNode* node) {
   return true;
 }
 
-// The traversal never enters a for loop's initialiser; the writer prints it.
-bool TranslationSurvey::visitLoop(VisitPhase, LoopNode* node) {
-  if (TreeNode* init = node->getInit()) {
-    ++loopInitialiserDepth_;
-    init->traverse(this);
-    --loopInitialiserDepth_;
-  }
-  return true;
-}
 
 void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
   for (const KeptName& kept : keptReservedNames_) {

@@ -68,8 +68,6 @@ class TranslationSurvey : public TreeVisitor {
   // The desktop name of such an own name (not of a field: fields keep
   // desktopName, they live apart from every other name).
   std::string ownName(std::string_view name) const;
-  // Appends ownName(name) to out.
-  void writeOwnName(InfoText& out, std::string_view name) const;
   // The text of ownName(name) when the survey met name as an own name: a view
   // that lives as long as the survey. False for any other name.
   bool ownNameText(std::string_view name, std::string_view* text) const;
@@ -83,7 +81,6 @@ class TranslationSurvey : public TreeVisitor {
   void visitSymbol(SymbolNode* node) override;
   bool visitBinary(VisitPhase phase, BinaryNode* node) override;
   bool visitUnary(VisitPhase phase, UnaryNode* node) override;
-  bool visitLoop(VisitPhase phase, LoopNode* node) override;
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
 
  private:

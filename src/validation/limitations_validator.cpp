@@ -307,16 +307,9 @@ void LimitationsValidator::checkIndexing(BinaryNode* node) {
   TypedNode* indexed = node->getLeft() != nullptr ? node->getLeft()->asTyped() : nullptr;
   bool indexedIsUniform = indexed != nullptr && indexed->getQualifier() == EQualUniform;
   if (shaderKind_ == GL_VERTEX_SHADER && indexedIsUniform) return;
-  // A constant index needs no walk; nor does a lone symbol, which is valid
-  // when const or an enclosing loop's index.
-  bool valid = true;
-  if (SymbolNode* symbol = index->asSymbol()) {
-    valid = symbol->getQualifier() == EQualConst || isLoopIndex(symbol);
-  } else if (!index->asConstant()) {
-    ConstIndexChecker checker(loopStack_);
-    index->traverse(&checker);
-    valid = checker.isValid();
-  }
+  ConstIndexChecker checker(loopStack_);
+  index->traverse(&checker);
+  bool valid = checker.isValid();
   if (!valid) reportLimitation(index->getLine(), "Index expression must be constant", "[]");
 }
 

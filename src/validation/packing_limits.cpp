@@ -114,12 +114,6 @@ bool checkOneKind(const std::vector<InterfaceCollector::Declared>& variables, in
 
 }  // namespace
 
-InterfaceCollector::InterfaceCollector() {
-  preVisit = true;
-  inVisit = false;
-  postVisit = false;
-}
-
 bool InterfaceCollector::visitAggregate(VisitPhase, AggregateNode* node) {
   // Making a varying invariant is no use of it.
   if (node->getOp() == EOpInvariantDeclaration) {
@@ -220,13 +214,6 @@ int64_t firstShapeThatDoesNotFit(const PackingShape* shapes, std::size_t shapeCo
     }
   }
   return -1;
-}
-
-bool checkPackingLimits(TreeNode* root, int32_t maxUniformVectors, int32_t maxVaryingVectors, InfoText& info) {
-  if (root == nullptr) return true;
-  InterfaceCollector collector;
-  root->traverse(&collector);
-  return checkPackingLimits(collector, maxUniformVectors, maxVaryingVectors, info);
 }
 
 bool checkPackingLimits(const InterfaceCollector& collector, int32_t maxUniformVectors, int32_t maxVaryingVectors,

@@ -49,7 +49,6 @@ class InterfaceCollector : public TreeVisitor {
     bool used;
   };
 
-  InterfaceCollector();
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
   void visitSymbol(SymbolNode* node) override;
 
@@ -62,10 +61,8 @@ class InterfaceCollector : public TreeVisitor {
   std::unordered_map<std::string_view, std::size_t> indexByName_;
 };
 
-// true when both the uniforms and the varyings fit; otherwise one error for
-// each that does not, at a variable that did not fit.
-bool checkPackingLimits(TreeNode* root, int32_t maxUniformVectors, int32_t maxVaryingVectors, InfoText& info);
-// The same for the interface a walk has collected.
+// true when both the uniforms and the varyings the walk collected fit;
+// otherwise one error for each that does not, at a variable that did not fit.
 bool checkPackingLimits(const InterfaceCollector& collector, int32_t maxUniformVectors, int32_t maxVaryingVectors,
                         InfoText& info);
 

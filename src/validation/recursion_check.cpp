@@ -9,12 +9,6 @@
 
 namespace esslc {
 
-CallGraph::CallGraph() {
-  preVisit = true;
-  inVisit = false;
-  postVisit = false;
-}
-
 bool CallGraph::visitAggregate(VisitPhase, AggregateNode* node) {
   if (node->getOp() == EOpFunctionDefinition) {
     const PoolString& name = node->getName();
@@ -65,13 +59,6 @@ struct Frame {
 };
 
 }  // namespace
-
-bool checkNoRecursion(TreeNode* root, InfoText& info) {
-  if (root == nullptr) return true;
-  CallGraph graph;
-  root->traverse(&graph);
-  return checkNoRecursion(graph, info);
-}
 
 bool checkNoRecursion(CallGraph& graph, InfoText& info) {
   std::vector<CallGraph::Definition>& definitions = graph.resolve();

@@ -28,8 +28,6 @@ class TreeNode;
 // every call met after it. The names it keeps point into the tree.
 class CallGraph : public TreeVisitor {
  public:
-  CallGraph();
-
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
   // The traversal never enters a for loop's initialiser, where a call may
   // close a cycle as well as anywhere else.
@@ -54,7 +52,5 @@ class CallGraph : public TreeVisitor {
 // true when no function of the graph is recursive; otherwise one error per
 // closing call.
 bool checkNoRecursion(CallGraph& graph, InfoText& info);
-// The same with a graph of root built by a walk of its own.
-bool checkNoRecursion(TreeNode* root, InfoText& info);
 
 }  // namespace esslc
