@@ -151,10 +151,10 @@ void methodCall(ParseContext& context, SourceLocation line) {
 }
 
 // Every call builds its signature (the name and the decorations of its
-// argument types, up to 64 KiB for structures with many fields) and keeps
-// several copies of it until the compile ends, so a few thousand calls of a
-// function over large structures would take gigabytes. Real shaders stay
-// below a few megabytes of signatures even at 64 KiB of source.
+// argument types, up to 64 KiB for structures with many fields) to find its
+// function, so a few thousand calls of a function over large structures
+// would hash and compare gigabytes. Real shaders stay below a few megabytes
+// of signatures even at 64 KiB of source.
 constexpr std::size_t kMaxCallSignatureBytes = std::size_t{8} << 20;
 
 // A built-in call on constants is a constant of the call's type, so that it

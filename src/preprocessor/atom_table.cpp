@@ -45,10 +45,6 @@ constexpr FixedToken kFixedTokens[] = {
 #undef PP_TOKEN
 };
 
-int32_t ShiftRightArithmetic(int32_t value, int count) {
-  return value < 0 ? ~(~value >> count) : value >> count;
-}
-
 int32_t HashOfText(const char* text) {
   int32_t h = 0;
   for (const char* p = text; *p; ++p) h = AtomHashStep(h, *p);
@@ -406,12 +402,11 @@ void RewindAtoms(AtomTable* table) {
   // right after that entry was added.
   for (int atom = table->nextAtom - 1; keep && atom >= fixed.nextAtom; --atom) {
     int index = EntryOfAtom(table, atom);
-    if (index < 0) {
-      keep = false;
-      break;
+    keep = index >= 0;
+    if (keep) {
+      table->hash[index] = AtomHashEntry{0, 0};
+      --table->hashCount;
     }
-    table->hash[index] = AtomHashEntry{0, 0};
-    --table->hashCount;
   }
   if (!keep || table->hashCount != fixed.hashCount) {
     FreeAtoms(table);
@@ -472,7 +467,6 @@ const char* GetAtomString(const AtomTable* table, int atom) {
   if (atom == kEndOfInput) return "<EOF>";
   return "<invalid atom>";
 }
-
 
 const char* FixedTokenText(int code) {
   const AtomTable& fixed = FixedAtoms();

@@ -48,12 +48,15 @@ int InternString(AtomTable* table, const char* text);
 // character after the other from 0, while it read the text.
 int InternHashedText(AtomTable* table, const char* text, int32_t hash);
 
+// An arithmetic shift right, spelled out for negative values.
+inline int32_t ShiftRightArithmetic(int32_t value, int count) {
+  return value < 0 ? ~(~value >> count) : value >> count;
+}
+
 inline int32_t AtomHashStep(int32_t hash, char c) {
   uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
   uint32_t mixed = b * 197u + static_cast<uint32_t>(hash) * 13507u;
-  // An arithmetic shift right by 2, spelled out for negative values.
-  int32_t shifted = hash < 0 ? ~(~hash >> 2) : hash >> 2;
-  return static_cast<int32_t>(mixed ^ static_cast<uint32_t>(shifted));
+  return static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(hash, 2)));
 }
 // Enters text under the given atom; false when memory runs out.
 bool InternFixed(AtomTable* table, const char* text, int atom);

@@ -69,8 +69,9 @@ int AtomCount();
 // in every parse; null for codes that name no token.
 const char* FixedTokenText(int code);
 
-// The lexer's refill hook. One call delivers the text of exactly one
-// preprocessed token (after directives and macro expansion):
+// The hand-over above in text form, for callers that want the text alone
+// (the lexer takes NextPreprocessedToken). One call delivers the text of
+// exactly one preprocessed token (after directives and macro expansion):
 //   - it writes the token's text into buffer[0 .. n) and returns n > 0; no
 //     zero byte is written after it;
 //   - identifiers and numbers arrive with their source text (at most 1023
@@ -83,7 +84,7 @@ const char* FixedTokenText(int code);
 //     ended the input (for instance a broken directive or "..": these are
 //     reported through preprocessorError first). Once 0 has been returned,
 //     every further call returns 0 again without reporting anything.
-// maxLength is the room in bytes; the lexer offers 8192. Every token text is
+// maxLength is the room in bytes. Every token text is
 // shorter than 1024 bytes; should one not fit into the room given, the input
 // ends (0).
 int fillBuffer(char* buffer, int maxLength);

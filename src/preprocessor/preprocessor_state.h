@@ -31,7 +31,7 @@ struct KeywordAtoms {
 struct PreprocessorState {
   const char* profile;
   InputSource* currentInput;
-  int previousToken;  // the last token other than "#" handed to fillBuffer
+  int previousToken;  // the last token other than "#" handed over
   int pastFirstStatement;
   PreprocessorServices* services;  // null until StartStrings
 
@@ -48,7 +48,7 @@ struct PreprocessorState {
   bool inputEnded;
   // A limit stopped the work; its error has been reported.
   bool aborted;
-  // fillBuffer has returned 0; it returns 0 for ever.
+  // The hand-over has reached its end; it stays there for ever.
   bool finished;
 
   // Work done by macro expansion in this parse, checked against its limits.

@@ -101,11 +101,10 @@ Function* Function::clone(const StructureRemap& remap) const {
 
 // --- SymbolLevel ---
 
-
 bool SymbolLevel::insert(Symbol* symbol) {
   // A variable or structure is keyed by its plain name: one hash serves both
   // the check for functions of that name and the insertion.
-  if (symbol->isFunction()) return insertUnder(HashedKey(symbol->decoratedName()), symbol);
+  if (symbol->isFunction()) return insertBesideFunctions(symbol);
   HashedKey key(symbol->getName());
   if (hasFunction(key)) return false;
   return insertUnder(key, symbol);
