@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string_view>
 
 #include "preprocessor/atom_table.h"
 #include "preprocessor/directives.h"
@@ -23,10 +24,10 @@ bool EndWithError(const char* text) {
   return false;
 }
 
-const char* HandedOverText(int token, const PreTokenValue* value) {
+std::string_view HandedOverText(int token, const PreTokenValue* value) {
   if (token == TOKEN_INT_CONST || token == TOKEN_FLOAT_CONST) return value->text;
-  if (token == TOKEN_IDENT) return AtomText(&atable, value->atom);
-  return AtomText(&atable, token);
+  if (token == TOKEN_IDENT) return AtomView(&atable, value->atom);
+  return AtomView(&atable, token);
 }
 
 }  // namespace
@@ -52,10 +53,10 @@ bool NextPreprocessedToken(PreprocessedToken* handed) {
     }
     if (token == '\n') continue;
     cpp->pastFirstStatement = 1;
-    const char* text = HandedOverText(token, &value);
-    int length = static_cast<int>(std::strlen(text));
-    if (length == 0) continue;
-    *handed = PreprocessedToken{token, token == TOKEN_IDENT ? value.atom : 0, text, length, value.floatValue};
+    std::string_view text = HandedOverText(token, &value);
+    if (text.empty()) continue;
+    *handed = PreprocessedToken{token, token == TOKEN_IDENT ? value.atom : 0, text.data(),
+                                static_cast<int>(text.size()), value.floatValue};
     return true;
   }
 }

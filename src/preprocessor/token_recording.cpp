@@ -78,7 +78,7 @@ void AppendText(TokenRecording* stream, const char* text) {
 
 void AppendAtom(TokenRecording* stream, int atom) {
   AppendBytes(stream, &atom, sizeof atom);
-  stream->byteCount += std::strlen(AtomText(&atable, atom)) + 1;
+  stream->byteCount += AtomView(&atable, atom).size() + 1;
 }
 
 // -1 at the end of the stream.

@@ -24,7 +24,27 @@ int Either(StringInput* in, int second, int longer, int shorter) {
   return shorter;
 }
 
+// A name that ends inside the current string, read where it stands: hashed
+// on the way and interned from the source text, never copied. False, with
+// nothing read, for a name that reaches the string's end (the next string may
+// go on with it) or is too long (its overflow is reported on the slow path).
+bool ScanIdentifierInPlace(StringInput* in, PreTokenValue* value, int first) {
+  const char* rest = in->current();
+  std::size_t room = in->room();
+  int32_t hash = AtomHashStep(0, static_cast<char>(first));
+  std::size_t length = 0;
+  while (length < room && IsIdentifierPart(rest[length])) {
+    hash = AtomHashStep(hash, rest[length]);
+    ++length;
+  }
+  if (length == room || rest[length] == '\0' || length + 1 > static_cast<std::size_t>(kMaxTokenText)) return false;
+  in->advance(length);
+  value->atom = InternHashedText(&atable, std::string_view(rest - 1, length + 1), hash);
+  return true;
+}
+
 int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
+  if (ScanIdentifierInPlace(in, value, first)) return TOKEN_IDENT;
   char text[kMaxTokenText + 1];
   int length = 0;
   bool overflowReported = false;
@@ -40,8 +60,7 @@ int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
     }
   }
   in->ungetch(ch);
-  text[length] = '\0';
-  value->atom = InternHashedText(&atable, text, hash);
+  value->atom = InternHashedText(&atable, std::string_view(text, static_cast<std::size_t>(length)), hash);
   return TOKEN_IDENT;
 }
 
