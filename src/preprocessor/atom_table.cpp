@@ -445,6 +445,12 @@ int InternString(AtomTable* table, const char* text) {
 }
 
 int InternHashedText(AtomTable* table, std::string_view text, int32_t hash) {
+  // Most names are met again and again: one probe finds them.
+  const AtomHashEntry& first = table->hash[FirstIndex(table, hash)];
+  if (first.atom != 0 && TextLengthAt(table, first.textOffset) == static_cast<int>(text.size()) &&
+      std::memcmp(table->strings + first.textOffset, text.data(), text.size()) == 0) {
+    return first.atom;
+  }
   AtomHashEntry* entry = EntryWithText(table, text, hash);
   if (!entry) return 0;
   if (entry->atom != 0) return entry->atom;

@@ -65,6 +65,6 @@ class StringInput final : public InputSource {
 };
 
 // Reads cpp->strings from cpp->stringIndex on.
-InputSource* NewStringInput();
+StringInput* NewStringInput();
 
 }  // namespace esslc
