@@ -204,25 +204,11 @@ void RestartStream(TokenRecording* stream) {
   stream->first->position = 0;
 }
 
-int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
-  // Most replayed tokens are names and operators that lie whole in the block
-  // being read: they are decoded in place.
-  StreamBlock* block = stream->current;
-  if (block->count - block->position > static_cast<int>(sizeof(int))) {
-    const unsigned char* at = block->data + block->position;
-    int code = at[0] >= kCodeMarker ? at[0] + 128 : at[0];
-    if (code == TOKEN_IDENT || code == TOKEN_TYPE_IDENT) {
-      value->intValue = 0;
-      std::memcpy(&value->atom, at + 1, sizeof value->atom);
-      block->position += 1 + static_cast<int>(sizeof value->atom);
-      return TOKEN_IDENT;
-    }
-    if (code != '(' && code != TOKEN_INT_CONST && code != TOKEN_FLOAT_CONST && code != TOKEN_STRING_CONST) {
-      value->intValue = 0;
-      block->position += 1;
-      return code;
-    }
-  }
+namespace {
+
+// Any token, byte by byte across blocks; kept out of line so that the
+// in-place decoding stays a small leaf function.
+__attribute__((noinline)) int NextStreamTokenSlowly(TokenRecording* stream, PreTokenValue* value) {
   int token = NextByte(stream);
   if (token < 0) return kEndOfInput;
   if (token >= kCodeMarker) token += 128;
@@ -249,6 +235,30 @@ int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
     default:
       return token;
   }
+}
+
+}  // namespace
+
+int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
+  // Most replayed tokens are names and operators that lie whole in the block
+  // being read: they are decoded in place.
+  StreamBlock* block = stream->current;
+  if (block->count - block->position > static_cast<int>(sizeof(int))) {
+    const unsigned char* at = block->data + block->position;
+    int code = at[0] >= kCodeMarker ? at[0] + 128 : at[0];
+    if (code == TOKEN_IDENT || code == TOKEN_TYPE_IDENT) {
+      value->intValue = 0;
+      std::memcpy(&value->atom, at + 1, sizeof value->atom);
+      block->position += 1 + static_cast<int>(sizeof value->atom);
+      return TOKEN_IDENT;
+    }
+    if (code != '(' && code != TOKEN_INT_CONST && code != TOKEN_FLOAT_CONST && code != TOKEN_STRING_CONST) {
+      value->intValue = 0;
+      block->position += 1;
+      return code;
+    }
+  }
+  return NextStreamTokenSlowly(stream, value);
 }
 
 }  // namespace esslc
