@@ -11,8 +11,6 @@ constexpr const char* kLineContinuationMessage =
     "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
 constexpr int kCommentAbsent = -1000;
 
-bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // The next character is `second`: the longer token, else the shorter one with
@@ -44,7 +42,6 @@ bool ScanIdentifierInPlace(StringInput* in, PreTokenValue* value, int first) {
 }
 
 int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
-  if (ScanIdentifierInPlace(in, value, first)) return TOKEN_IDENT;
   char text[kMaxTokenText + 1];
   int length = 0;
   bool overflowReported = false;
@@ -187,50 +184,17 @@ int ScanOperatorOrOther(StringInput* in, PreTokenValue* value, int ch) {
 }
 
 
-// Characters that are a whole token whatever follows them.
-bool IsLoneCharacterToken(char c) {
-  switch (c) {
-    case ';': case ',': case '(': case ')': case '{': case '}': case '[': case ']': case '?': case '~':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The common tokens of a source string, read where they stand: blanks, then
-// a name, a newline or a character that is a token on its own. kRescan, with
-// nothing read, for everything else (numbers, operators, comments, a string's
-// end), which the character-by-character scan takes.
-int ScanInPlace(StringInput* in, PreTokenValue* value) {
-  const char* rest = in->current();
-  std::size_t room = in->room();
-  std::size_t at = 0;
-  while (at < room && IsBlank(rest[at])) ++at;
-  if (at == room) return kRescan;
-  char c = rest[at];
-  value->intValue = at > 0 ? 1 : 0;
-  if (IsLoneCharacterToken(c)) {
-    in->advance(at + 1);
-    return c;
-  }
-  if (c == '\n') {
-    in->advance(at);
-    return in->getch();  // counts the line
-  }
-  if (!IsIdentifierStart(c)) return kRescan;
-  in->advance(at + 1);
-  if (ScanIdentifierInPlace(in, value, c)) return TOKEN_IDENT;
-  return ScanIdentifier(in, value, c);
-}
-
 }  // namespace
 
-int ScanToken(StringInput* in, PreTokenValue* value) {
-  value->text[0] = '\0';
-  int token = ScanInPlace(in, value);
-  if (token != kRescan) return token;
-  for (;;) {
-    value->intValue = 0;
+int ScanName(StringInput* in, PreTokenValue* value, int first) {
+  if (ScanIdentifierInPlace(in, value, first)) return TOKEN_IDENT;
+  return ScanIdentifier(in, value, first);
+}
+
+int ScanRestOfToken(StringInput* in, PreTokenValue* value) {
+  for (bool first = true;; first = false) {
+    // The blanks before the token have been counted; a comment starts anew.
+    if (!first) value->intValue = 0;
     value->text[0] = '\0';
     int ch = in->getch();
     while (IsBlank(ch)) {
