@@ -25,6 +25,9 @@ inline bool IsLoneCharacterToken(char c) {
   }
 }
 
+// An operator of one or two characters at the scan position, read in place;
+// kRescan, with nothing read, for everything it leaves to getch.
+int ScanOperatorInPlace(StringInput* in);
 // The name whose first character `first` has just been read.
 int ScanName(StringInput* in, PreTokenValue* value, int first);
 // The token after the blanks that ScanCommonToken passed over, read
@@ -51,9 +54,12 @@ inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
     return c;
   }
   if (c == '\n') return in->getch();  // counts the line
-  if (!IsIdentifierStart(c)) return kRescan;
-  in->advance(1);
-  return ScanName(in, value, c);
+  if (IsIdentifierStart(c)) {
+    in->advance(1);
+    return ScanName(in, value, c);
+  }
+  if (IsDigit(c)) return kRescan;
+  return ScanOperatorInPlace(in);
 }
 
 // One token of the source strings.

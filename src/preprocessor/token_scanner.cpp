@@ -186,6 +186,55 @@ int ScanOperatorOrOther(StringInput* in, PreTokenValue* value, int ch) {
 
 }  // namespace
 
+namespace {
+
+// What an operator's first character makes with the character after it:
+// a two-character token, the first character alone, or kRescan where the
+// pair starts a comment, a number or a token of three characters.
+// `longer` when `second` is `next`, else `shorter`.
+int PairOr(char second, char next, int longer, int shorter) { return second == next ? longer : shorter; }
+
+int OperatorOfPair(char first, char second) {
+  switch (first) {
+    case '!': return PairOr(second, '=', TOKEN_NE_OP, '!');
+    case '%': return PairOr(second, '=', TOKEN_MOD_ASSIGN, PairOr(second, '>', TOKEN_RIGHT_BRACE_ALT, '%'));
+    case '&': return PairOr(second, '&', TOKEN_AND_OP, PairOr(second, '=', TOKEN_AND_ASSIGN, '&'));
+    case '*': return PairOr(second, '=', TOKEN_MUL_ASSIGN, '*');
+    case '+': return PairOr(second, '+', TOKEN_INC_OP, PairOr(second, '=', TOKEN_ADD_ASSIGN, '+'));
+    case '-': return PairOr(second, '-', TOKEN_DEC_OP, PairOr(second, '=', TOKEN_SUB_ASSIGN, '-'));
+    case ':': return PairOr(second, '>', TOKEN_RIGHT_BRACKET_ALT, ':');
+    case '=': return PairOr(second, '=', TOKEN_EQ_OP, '=');
+    case '^': return PairOr(second, '^', TOKEN_XOR_OP, PairOr(second, '=', TOKEN_XOR_ASSIGN, '^'));
+    case '|': return PairOr(second, '|', TOKEN_OR_OP, PairOr(second, '=', TOKEN_OR_ASSIGN, '|'));
+    case '<':
+      if (second == '<') return kRescan;
+      return PairOr(second, '%', TOKEN_LEFT_BRACE_ALT,
+                    PairOr(second, ':', TOKEN_LEFT_BRACKET_ALT, PairOr(second, '=', TOKEN_LE_OP, '<')));
+    case '>':
+      if (second == '>') return kRescan;
+      return PairOr(second, '=', TOKEN_GE_OP, '>');
+    case '.':
+      return IsDigit(second) || second == '.' ? kRescan : '.';
+    case '/':
+      if (second == '/' || second == '*') return kRescan;
+      return PairOr(second, '=', TOKEN_DIV_ASSIGN, '/');
+    default:
+      return kRescan;
+  }
+}
+
+bool IsTwoCharacterToken(int token) { return token > 255; }
+
+}  // namespace
+
+int ScanOperatorInPlace(StringInput* in) {
+  const char* rest = in->current();
+  if (in->room() < 2 || rest[1] == '\0') return kRescan;
+  int token = OperatorOfPair(rest[0], rest[1]);
+  if (token != kRescan) in->advance(IsTwoCharacterToken(token) ? 2 : 1);
+  return token;
+}
+
 int ScanName(StringInput* in, PreTokenValue* value, int first) {
   if (ScanIdentifierInPlace(in, value, first)) return TOKEN_IDENT;
   return ScanIdentifier(in, value, first);
