@@ -23,26 +23,41 @@ void InitBlock(StreamBlock* block) {
 
 // Macro arguments are recorded into heap streams that go when their call
 // has been read: their blocks and headers are kept for the parse's next ones
-// (ReleaseSpareStreams).
-StreamBlock* NewHeapBlock() {
-  StreamBlock* block = cpp ? cpp->spareBlocks : nullptr;
-  if (block) {
-    cpp->spareBlocks = block->next;
-  } else {
-    block = static_cast<StreamBlock*>(hostAllocateOrAbort(sizeof(StreamBlock)));
+// in the parse state's lists of spares, linked through their `next`
+// (ReleaseSpareStreams frees them). Outside a parse nothing is kept.
+template <typename T>
+T* TakeSpare(T* PreprocessorState::*spares) {
+  T* item = cpp ? cpp->*spares : nullptr;
+  if (!item) return static_cast<T*>(hostAllocateOrAbort(sizeof(T)));
+  cpp->*spares = item->next;
+  return item;
+}
+
+template <typename T>
+void KeepSpare(T* PreprocessorState::*spares, T* item) {
+  if (!cpp) {
+    hostFree(item);
+    return;
   }
+  item->next = cpp->*spares;
+  cpp->*spares = item;
+}
+
+template <typename T>
+void FreeSpares(T* PreprocessorState::*spares) {
+  while (T* item = cpp->*spares) {
+    cpp->*spares = item->next;
+    hostFree(item);
+  }
+}
+
+StreamBlock* NewHeapBlock() {
+  StreamBlock* block = TakeSpare(&PreprocessorState::spareBlocks);
   InitBlock(block);
   return block;
 }
 
-void DropHeapBlock(StreamBlock* block) {
-  if (!cpp) {
-    hostFree(block);
-    return;
-  }
-  block->next = cpp->spareBlocks;
-  cpp->spareBlocks = block;
-}
+void DropHeapBlock(StreamBlock* block) { KeepSpare(&PreprocessorState::spareBlocks, block); }
 
 // Frees the blocks after the first, which alone comes from the pool.
 void FreeLaterBlocks(void* argument) {
@@ -131,12 +146,7 @@ TokenRecording* CreateStream(const char* name, MemPool* pool) {
     stream = static_cast<TokenRecording*>(PoolAlloc(pool, sizeof(TokenRecording)));
     first = static_cast<StreamBlock*>(PoolAlloc(pool, sizeof(StreamBlock)));
   } else {
-    stream = cpp ? cpp->spareStreams : nullptr;
-    if (stream) {
-      cpp->spareStreams = stream->next;
-    } else {
-      stream = static_cast<TokenRecording*>(hostAllocateOrAbort(sizeof(TokenRecording)));
-    }
+    stream = TakeSpare(&PreprocessorState::spareStreams);
     first = NewHeapBlock();
   }
   InitBlock(first);
@@ -153,24 +163,13 @@ void DestroyStream(TokenRecording* stream) {
     DropHeapBlock(block);
     block = next;
   }
-  if (!cpp) {
-    hostFree(stream);
-    return;
-  }
-  stream->next = cpp->spareStreams;
-  cpp->spareStreams = stream;
+  KeepSpare(&PreprocessorState::spareStreams, stream);
 }
 
 void ReleaseSpareStreams() {
   if (!cpp) return;
-  while (StreamBlock* block = cpp->spareBlocks) {
-    cpp->spareBlocks = block->next;
-    hostFree(block);
-  }
-  while (TokenRecording* stream = cpp->spareStreams) {
-    cpp->spareStreams = stream->next;
-    hostFree(stream);
-  }
+  FreeSpares(&PreprocessorState::spareBlocks);
+  FreeSpares(&PreprocessorState::spareStreams);
 }
 
 void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value) {
