@@ -50,11 +50,18 @@ class TypeList : public PoolVector<TypeLine> {
  public:
   using PoolVector<TypeLine>::PoolVector;
 
+  // How deeply structures nest in this one, counting itself: 1 when no field
+  // is a structure. Set by the parse when the declaration is complete; 0 for
+  // lists it did not declare.
+  int32_t nestingDepth() const { return nestingDepth_; }
+  void setNestingDepth(int32_t depth) { nestingDepth_ = depth; }
+
  private:
   friend class Type;
   // The object size of the fields; 0 until computed (and for a structure
   // whose fields sum to 0, which is then summed again at each request).
   mutable int32_t objectSize_ = 0;
+  int32_t nestingDepth_ = 0;
   // "-" and the decoration of each field in turn, cut at the decoration
   // limit; null until first requested.
   mutable const PoolString* fieldDecoration_ = nullptr;
