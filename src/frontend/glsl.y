@@ -33,6 +33,7 @@ static void glsl_error(ParseContext& context, const char* reason) {
 %define api.pure full
 %define api.prefix {glsl_}
 %define api.token.prefix {TOK_}
+%define api.token.raw
 %define api.value.type {esslc::SemanticValue}
 %parse-param {esslc::ParseContext& context}
 %lex-param {esslc::ParseContext& context}
