@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "frontend/literal_conversion.h"
@@ -22,17 +22,53 @@ struct WordEntry {
   bool setsTypeSeen;
 };
 
-const std::unordered_map<std::string_view, WordEntry>& wordTable() {
-  static const std::unordered_map<std::string_view, WordEntry> table = [] {
-    std::unordered_map<std::string_view, WordEntry> words;
-#define ESSLC_KEYWORD(text, token, sets) words.emplace(text, WordEntry{TOK_##token, sets});
+// The keywords and reserved words, all of them lower-case letters first, by
+// first letter and length: a word is compared with its few candidates only,
+// and most names with none.
+class WordTable {
+ public:
+  WordTable() {
+#define ESSLC_KEYWORD(text, token, sets) add(text, WordEntry{TOK_##token, sets});
 #include "frontend/keywords.def"
 #undef ESSLC_KEYWORD
-#define ESSLC_RESERVED_WORD(text) words.emplace(text, WordEntry{0, false});
+#define ESSLC_RESERVED_WORD(text) add(text, WordEntry{0, false});
 #include "frontend/reserved_words.def"
 #undef ESSLC_RESERVED_WORD
-    return words;
-  }();
+  }
+
+  // Null for a name.
+  const WordEntry* find(std::string_view text) const {
+    const Candidates* candidates = candidatesOf(text);
+    if (!candidates) return nullptr;
+    for (const Candidate& candidate : *candidates) {
+      if (std::memcmp(candidate.text, text.data(), text.size()) == 0) return &candidate.entry;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 31;
+  struct Candidate {
+    const char* text;
+    WordEntry entry;
+  };
+  using Candidates = std::vector<Candidate>;
+
+  const Candidates* candidatesOf(std::string_view text) const {
+    if (text.empty() || text.size() > kLongest || text[0] < 'a' || text[0] > 'z') return nullptr;
+    return &lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()];
+  }
+
+  void add(std::string_view text, WordEntry entry) {
+    if (text.empty() || text.size() > kLongest || text[0] < 'a' || text[0] > 'z') std::abort();
+    lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()].push_back(Candidate{text.data(), entry});
+  }
+
+  std::array<std::array<Candidates, kLongest + 1>, 26> lists_;
+};
+
+const WordTable& wordTable() {
+  static const WordTable table;
   return table;
 }
 
@@ -219,15 +255,15 @@ void Lexer::classifyWord(std::string_view text, WordClass& word) {
     word.kind = text == "true" ? WordClass::True : WordClass::False;
     return;
   }
-  auto found = wordTable().find(text);
-  if (found == wordTable().end()) {
+  const WordEntry* found = wordTable().find(text);
+  if (!found) {
     word.kind = WordClass::Name;
-  } else if (found->second.token == 0) {
+  } else if (found->token == 0) {
     word.kind = WordClass::Reserved;
   } else {
     word.kind = WordClass::Keyword;
-    word.token = found->second.token;
-    word.setsTypeSeen = found->second.setsTypeSeen;
+    word.token = found->token;
+    word.setsTypeSeen = found->setsTypeSeen;
   }
 }
 
