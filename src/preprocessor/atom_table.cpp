@@ -1,5 +1,6 @@
 #include "preprocessor/atom_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -89,11 +90,14 @@ int NextIndex(const AtomTable* table, int index, int32_t d) {
 }
 
 // Texts are compared by length first, which rejects most other texts at once.
-bool EntryTakes(const AtomTable* table, int index, std::string_view text) {
-  const AtomHashEntry& entry = table->hash[index];
-  if (entry.textOffset == 0) return true;
+bool EntryHolds(const AtomTable* table, const AtomHashEntry& entry, std::string_view text) {
   return TextLengthAt(table, entry.textOffset) == static_cast<int>(text.size()) &&
          std::memcmp(table->strings + entry.textOffset, text.data(), text.size()) == 0;
+}
+
+bool EntryTakes(const AtomTable* table, int index, std::string_view text) {
+  const AtomHashEntry& entry = table->hash[index];
+  return entry.textOffset == 0 || EntryHolds(table, entry, text);
 }
 
 void ReportFailedLookup(const AtomTable* table, std::string_view text, const int* tried) {
@@ -240,18 +244,23 @@ bool GrowAtomArrays(AtomTable* table, int needed) {
   return true;
 }
 
+// Copies text into an empty entry; false when memory runs out.
+bool FillEntry(AtomTable* table, AtomHashEntry* entry, std::string_view text) {
+  int offset = AddText(table, text);
+  if (offset == 0) return false;
+  entry->textOffset = offset;
+  entry->atom = 0;
+  ++table->hashCount;
+  return true;
+}
+
 // The entry for text, with the text copied in when the entry was empty.
 AtomHashEntry* EntryWithText(AtomTable* table, std::string_view text, int32_t hash) {
   int index = FindEntry(table, text, hash);
   if (index < 0) return nullptr;
   AtomHashEntry* entry = &table->hash[index];
   if (entry->textOffset != 0) return entry;
-  int offset = AddText(table, text);
-  if (offset == 0) return nullptr;
-  entry->textOffset = offset;
-  entry->atom = 0;
-  ++table->hashCount;
-  return entry;
+  return FillEntry(table, entry, text) ? entry : nullptr;
 }
 
 bool EnterFixedAtoms(AtomTable* table) {
@@ -287,18 +296,19 @@ bool EnterFixedAtoms(AtomTable* table) {
 
 void SetAtomCollisionDiagnostics(bool on) { atomCollisionDiagnostics = on; }
 
+// The atom's bits reversed within its own width, then widened to
+// kReversedWidth bits when narrower: the 32-bit reversal moved down.
 int ReverseAtomBits(int atom) {
   if (atom <= 0) return 0;
-  uint32_t rest = static_cast<uint32_t>(atom);
-  uint32_t reversed = 0;
-  int width = 0;
-  while (rest) {
-    reversed = (reversed << 1) | (rest & 1u);
-    rest >>= 1;
-    ++width;
-  }
-  if (width < kReversedWidth) reversed <<= kReversedWidth - width;
-  return static_cast<int>(reversed);
+  uint32_t value = static_cast<uint32_t>(atom);
+  uint32_t reversed = value;
+  reversed = ((reversed >> 1) & 0x55555555u) | ((reversed & 0x55555555u) << 1);
+  reversed = ((reversed >> 2) & 0x33333333u) | ((reversed & 0x33333333u) << 2);
+  reversed = ((reversed >> 4) & 0x0F0F0F0Fu) | ((reversed & 0x0F0F0F0Fu) << 4);
+  reversed = ((reversed >> 8) & 0x00FF00FFu) | ((reversed & 0x00FF00FFu) << 8);
+  reversed = (reversed >> 16) | (reversed << 16);
+  int width = 32 - __builtin_clz(value);
+  return static_cast<int>(reversed >> (32 - std::max(width, kReversedWidth)));
 }
 
 namespace {
@@ -445,14 +455,15 @@ int InternString(AtomTable* table, const char* text) {
 }
 
 int InternHashedText(AtomTable* table, std::string_view text, int32_t hash) {
-  // Most names are met again and again: one probe finds them.
-  const AtomHashEntry& first = table->hash[FirstIndex(table, hash)];
-  if (first.atom != 0 && TextLengthAt(table, first.textOffset) == static_cast<int>(text.size()) &&
-      std::memcmp(table->strings + first.textOffset, text.data(), text.size()) == 0) {
-    return first.atom;
+  // Most names are met again and again, and a new one mostly finds its first
+  // entry free: one probe settles either. Other texts take the probe sequence.
+  AtomHashEntry* entry = &table->hash[FirstIndex(table, hash)];
+  if (entry->textOffset == 0) {
+    if (!FillEntry(table, entry, text)) return 0;
+  } else if (!EntryHolds(table, *entry, text)) {
+    entry = EntryWithText(table, text, hash);
+    if (!entry) return 0;
   }
-  AtomHashEntry* entry = EntryWithText(table, text, hash);
-  if (!entry) return 0;
   if (entry->atom != 0) return entry->atom;
   int atom = table->nextAtom;
   if (!GrowAtomArrays(table, atom + 1)) return 0;
