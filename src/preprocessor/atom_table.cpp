@@ -226,20 +226,20 @@ bool GrowAtomArrays(AtomTable* table, int needed) {
   int capacity = table->atomCapacity;
   while (capacity < needed) capacity *= 2;
   int* text = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
-  int* reversed = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
-  if (!text || !reversed) {
+  int* entries = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
+  if (!text || !entries) {
     hostFree(text);
-    hostFree(reversed);
+    hostFree(entries);
     return false;
   }
   std::memset(text, 0, sizeof(int) * capacity);
-  std::memset(reversed, 0, sizeof(int) * capacity);
+  std::memset(entries, 0, sizeof(int) * capacity);
   std::memcpy(text, table->atomText, sizeof(int) * table->atomCapacity);
-  std::memcpy(reversed, table->atomReversed, sizeof(int) * table->atomCapacity);
+  std::memcpy(entries, table->atomEntry, sizeof(int) * table->atomCapacity);
   hostFree(table->atomText);
-  hostFree(table->atomReversed);
+  hostFree(table->atomEntry);
   table->atomText = text;
-  table->atomReversed = reversed;
+  table->atomEntry = entries;
   table->atomCapacity = capacity;
   return true;
 }
@@ -319,8 +319,8 @@ bool BuildAtoms(AtomTable* table, int hashSize) {
   table->strings = static_cast<char*>(hostAllocate(kInitialStringsCapacity));
   table->hash = static_cast<AtomHashEntry*>(hostAllocate(sizeof(AtomHashEntry) * size));
   table->atomText = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
-  table->atomReversed = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
-  if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
+  table->atomEntry = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
+  if (!table->strings || !table->hash || !table->atomText || !table->atomEntry) {
     FreeAtoms(table);
     return false;
   }
@@ -331,7 +331,7 @@ bool BuildAtoms(AtomTable* table, int hashSize) {
   table->hashSize = size;
   table->hashBits = BitsOfSize(size);
   std::memset(table->atomText, 0, sizeof(int) * kInitialAtomCapacity);
-  std::memset(table->atomReversed, 0, sizeof(int) * kInitialAtomCapacity);
+  std::memset(table->atomEntry, 0, sizeof(int) * kInitialAtomCapacity);
   table->atomCapacity = kInitialAtomCapacity;
   if (!EnterFixedAtoms(table)) {
     FreeAtoms(table);
@@ -374,8 +374,8 @@ bool InitAtoms(AtomTable* table, int hashSize) {
   table->strings = CopyOf(fixed.strings, fixed.stringsCapacity, fixed.stringsUsed, false);
   table->hash = CopyOf(fixed.hash, fixed.hashSize, fixed.hashSize, false);
   table->atomText = CopyOf(fixed.atomText, fixed.atomCapacity, fixed.nextAtom, true);
-  table->atomReversed = CopyOf(fixed.atomReversed, fixed.atomCapacity, fixed.nextAtom, true);
-  if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
+  table->atomEntry = CopyOf(fixed.atomEntry, fixed.atomCapacity, fixed.nextAtom, true);
+  if (!table->strings || !table->hash || !table->atomText || !table->atomEntry) {
     FreeAtoms(table);
     return false;
   }
@@ -396,15 +396,12 @@ struct KeptAtomsCloser {
 
 thread_local KeptAtomsCloser keptAtomsCloser;
 
-// The entry holding the text of an atom of the table (found along the probes
-// that placed it, which the latest entries cannot have lengthened), or -1.
+// The entry that holds an atom of the table, as recorded when the atom was
+// given out, or -1 when it no longer does.
 int EntryOfAtom(const AtomTable* table, int atom) {
-  std::string_view text = AtomView(table, atom);
-  int32_t hash = HashOfText(text);
-  int tried[kExtraProbes + 1];
-  int index = ProbeText(table, text, hash, tried);
-  if (index < 0) index = LookUpTextBeyondProbes(table, text, hash);
-  return table->hash[index].atom == atom ? index : -1;
+  int index = table->atomEntry[atom];
+  bool holds = index >= 0 && index < table->hashSize && table->hash[index].atom == atom;
+  return holds ? index : -1;
 }
 
 }  // namespace
@@ -435,7 +432,7 @@ void RewindAtoms(AtomTable* table) {
   }
   std::size_t added = static_cast<std::size_t>(table->nextAtom - fixed.nextAtom);
   std::memset(table->atomText + fixed.nextAtom, 0, sizeof(int) * added);
-  std::memset(table->atomReversed + fixed.nextAtom, 0, sizeof(int) * added);
+  std::memset(table->atomEntry + fixed.nextAtom, 0, sizeof(int) * added);
   table->nextAtom = fixed.nextAtom;
   table->stringsUsed = fixed.stringsUsed;
   keptAtomsCloser.armed = true;
@@ -445,7 +442,7 @@ void FreeAtoms(AtomTable* table) {
   hostFree(table->strings);
   hostFree(table->hash);
   hostFree(table->atomText);
-  hostFree(table->atomReversed);
+  hostFree(table->atomEntry);
   *table = AtomTable{};
 }
 
@@ -468,7 +465,7 @@ int InternHashedText(AtomTable* table, std::string_view text, int32_t hash) {
   int atom = table->nextAtom;
   if (!GrowAtomArrays(table, atom + 1)) return 0;
   table->atomText[atom] = entry->textOffset;
-  table->atomReversed[atom] = ReverseAtomBits(atom);
+  table->atomEntry[atom] = static_cast<int>(entry - table->hash);
   entry->atom = atom;
   table->nextAtom = atom + 1;
   return atom;
@@ -480,10 +477,7 @@ bool InternFixed(AtomTable* table, std::string_view text, int atom) {
   if (!entry || !GrowAtomArrays(table, atom + 1)) return false;
   entry->atom = atom;
   table->atomText[atom] = entry->textOffset;
-  table->atomReversed[atom] = ReverseAtomBits(atom);
-  for (int skipped = table->nextAtom; skipped < atom; ++skipped) {
-    table->atomReversed[skipped] = ReverseAtomBits(skipped);
-  }
+  table->atomEntry[atom] = static_cast<int>(entry - table->hash);
   if (atom >= table->nextAtom) table->nextAtom = atom + 1;
   return true;
 }
@@ -506,7 +500,7 @@ const char* FixedTokenText(int code) {
 }
 
 int ReversedAtom(const AtomTable* table, int atom) {
-  if (atom > 0 && atom < table->nextAtom) return table->atomReversed[atom];
+  if (atom > 0 && atom < table->nextAtom) return ReverseAtomBits(atom);
   return 0;
 }
 
