@@ -229,7 +229,9 @@ int Lexer::nextToken(TokenValue& value) {
   }
 }
 
-int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
+// The functions of the hand-over that every token passes are inline, so
+// that nextToken takes a handed-over token without further calls.
+inline int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
   bool name = handed.code == TOKEN_IDENT && handed.atom >= kFirstNameAtom;
   if (condition_ == StartCondition::AfterDot) return name ? handedFieldSelection(handed, value) : kNoToken;
   if (condition_ != StartCondition::Normal) return kNoToken;
@@ -267,7 +269,7 @@ void Lexer::classifyWord(std::string_view text, WordClass& word) {
   }
 }
 
-Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
+inline Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
   std::size_t index = static_cast<std::size_t>(handed.atom - kFirstNameAtom);
   if (index >= words_.size()) {
     words_.resize(std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom)));
@@ -290,7 +292,6 @@ PoolString* Lexer::textOf(AtomWord& word, const PreprocessedToken& handed) {
   return word.text;
 }
 
-// Inline: every handed-over word passes through this and nameToken.
 inline int Lexer::wordToken(const WordClass& word, TokenValue& value) {
   switch (word.kind) {
     case WordClass::True:
@@ -318,7 +319,7 @@ inline int Lexer::nameToken(TokenValue& value) {
   return TOK_IDENTIFIER;
 }
 
-int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
+inline int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
   noteText(handed.text, static_cast<std::size_t>(handed.length));
   AtomWord& word = wordOf(handed);
   int token = wordToken(word, value);
@@ -453,7 +454,7 @@ int Lexer::scanPunctuation(TokenValue&) {
 }
 
 // What a punctuation token tells about the declaration being read.
-void Lexer::notePunctuation(int token) {
+inline void Lexer::notePunctuation(int token) {
   switch (token) {
     case TOK_SEMICOLON:
     case TOK_LEFT_BRACE:
