@@ -23,7 +23,7 @@ bool sameElementType(const Type& declared, const Type& redeclared) {
 bool ParseContext::declareVariable(SourceLocation line, const PoolString& identifier, const TypeSpec& typeSpec) {
   if (checkReservedName(line, identifier)) recover();
 
-  Variable* variable = new Variable(identifier, Type(typeSpec));
+  Variable* variable = new Variable(&identifier, Type(typeSpec));
   if (!symbolTable.insert(variable)) {
     error(line, "redefinition", identifier.c_str(), "");
     delete variable;
@@ -40,7 +40,7 @@ bool ParseContext::declareArray(SourceLocation line, const PoolString& identifie
 
   if (!symbol || !sameScope) {
     if (checkReservedName(line, identifier)) return true;
-    Variable* declared = new Variable(identifier, Type(typeSpec));
+    Variable* declared = new Variable(&identifier, Type(typeSpec));
     if (typeSpec.arraySize != 0) declared->getType().setArray(true, typeSpec.arraySize);
     variable = declared;
     if (!symbolTable.insert(declared)) {

@@ -124,7 +124,7 @@ Function* constructorFunction(ParseContext& context, TypeSpec type) {
 
 Function* namedFunction(ParseContext& context, SourceLocation line, const TokenValue& name) {
   if (context.checkReservedName(line, *name.text)) context.recover();
-  return new Function(*name.text, Type(EBasicVoid, EPrecNone, EQualTemporary, 1), EOpNull);
+  return new Function(name.text, Type(EBasicVoid, EPrecNone, EQualTemporary, 1), EOpNull);
 }
 
 void firstCallArgument(ParseContext& context, SemanticValue& result, const SemanticValue& header,

@@ -14,7 +14,7 @@ namespace {
 TypedNode* typedOrNull(TreeNode* node) { return node ? node->asTyped() : nullptr; }
 
 SymbolNode* declaredSymbol(ParseContext& context, const PoolString& name, const TypeSpec& type, SourceLocation line) {
-  return context.treeBuilder.AddSymbol(0, name, Type(type), line);
+  return context.treeBuilder.AddSymbol(0, &name, Type(type), line);
 }
 
 TypeSpec asArray(TypeSpec type, int32_t size) {
@@ -106,7 +106,7 @@ void addInvariantName(ParseContext& context, SemanticValue& list, SourceLocation
   // asks nothing of the translation (and desktop GLSL refuses it there).
   if (isFragmentOutput(variable->getType().getQualifier())) return;
   SymbolNode* symbol =
-      context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), variable->getType(), idLine);
+      context.treeBuilder.AddSymbol(variable->getUniqueId(), &variable->getName(), variable->getType(), idLine);
   list.node = context.treeBuilder.AppendToAggregate(list.node, symbol, idLine);
 }
 
@@ -136,7 +136,7 @@ void declareInvariantBuiltIns(ParseContext& context) {
     Symbol* symbol = context.symbolTable.find(name);
     Variable* variable = symbol ? symbol->asVariable() : nullptr;
     if (!variable) continue;
-    SymbolNode* node = builder.AddSymbol(variable->getUniqueId(), variable->getName(), variable->getType(), 0);
+    SymbolNode* node = builder.AddSymbol(variable->getUniqueId(), &variable->getName(), variable->getType(), 0);
     declaration = builder.AppendToAggregate(declaration, node, 0);
   }
   if (!declaration) return;

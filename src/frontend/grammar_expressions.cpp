@@ -50,7 +50,7 @@ void variableUse(ParseContext& context, SemanticValue& result, SourceLocation li
     context.error(line, "undeclared identifier", name.c_str(), "");
     context.recover();
     // Declared as a float here so that later uses in this scope are quiet.
-    Variable* standIn = new Variable(name, Type(EBasicFloat, EPrecNone, EQualTemporary, 1));
+    Variable* standIn = new Variable(token.text, Type(EBasicFloat, EPrecNone, EQualTemporary, 1));
     context.symbolTable.insert(standIn);
     symbol = standIn;
   }
@@ -74,7 +74,7 @@ void variableUse(ParseContext& context, SemanticValue& result, SourceLocation li
       qualifier == EQualFragData) {
     context.usedInterfaceVariables.insert(variable);
   }
-  result.node = context.treeBuilder.AddSymbol(variable->getUniqueId(), variable->getName(), type, line);
+  result.node = context.treeBuilder.AddSymbol(variable->getUniqueId(), &variable->getName(), type, line);
 }
 
 void intConstant(ParseContext& context, SemanticValue& result, SourceLocation line, int32_t value) {

@@ -15,7 +15,7 @@ namespace {
 void appendParameterSymbol(ParseContext& context, AggregateNode* list, int32_t id, const Parameter& parameter,
                            SourceLocation line) {
   TreeBuilder& builder = context.treeBuilder;
-  SymbolNode* symbol = parameter.name ? builder.AddSymbol(id, *parameter.name, *parameter.type, line)
+  SymbolNode* symbol = parameter.name ? builder.AddSymbol(id, parameter.name, *parameter.type, line)
                                       : builder.AddSymbol(0, "", *parameter.type, line);
   builder.AppendToAggregate(list, symbol, line);
 }
@@ -89,7 +89,7 @@ Function* functionHeader(ParseContext& context, const TypeSpec& returnType, Sour
   context.inFunctionHeader = true;
   context.parameterStructures.clear();
   context.hiddenByParameterStructures.clear();
-  return new Function(*name.text, Type(returnType), EOpNull);
+  return new Function(name.text, Type(returnType), EOpNull);
 }
 
 Parameter parameterDeclarator(ParseContext& context, const TypeSpec& type, SourceLocation line,
@@ -165,7 +165,7 @@ void beginFunctionDefinition(ParseContext& context, SemanticValue& prototype, So
     const Parameter& parameter = function->getParameter(i);
     int32_t id = 0;
     if (parameter.name) {
-      Variable* variable = new Variable(*parameter.name, *parameter.type);
+      Variable* variable = new Variable(parameter.name, *parameter.type);
       if (!context.symbolTable.insert(variable)) {
         context.error(line, "redefinition", parameter.name->c_str(), "");
         context.recover();

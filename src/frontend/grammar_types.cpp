@@ -46,6 +46,16 @@ void countFieldNames(FieldNameCounts& counts, const TypeList& fields) {
   for (const TypeLine& field : fields) ++counts[field.type->getFieldName()];
 }
 
+// Structures with up to this many fields look for a duplicate name by
+// walking their fields; larger ones count names in a table.
+constexpr std::size_t kFieldsWithoutCounts = 16;
+
+int32_t countIn(const TypeList& fields, std::string_view name) {
+  int32_t count = 0;
+  for (const TypeLine& field : fields) count += field.type->getFieldName() == name;
+  return count;
+}
+
 }  // namespace
 
 TypeSpec unqualifiedType(ParseContext& context, TypeSpec type) {
@@ -140,15 +150,15 @@ constexpr int32_t kMaxWebGLStructureNesting = 4;
 
 // Records the depth of the structure with these fields from the depths of
 // the structures made before it; reports and stops the parse past the limit.
-void checkStructureNesting(ParseContext& context, SourceLocation line, const TypeList* fields) {
+void checkStructureNesting(ParseContext& context, SourceLocation line, TypeList* fields) {
   int32_t depth = 1;
   for (const TypeLine& field : *fields) {
     const TypeList* inner = field.type != nullptr ? field.type->getStructure() : nullptr;
     if (inner == nullptr) continue;
-    auto found = context.structureDepths.find(inner);
-    depth = std::max(depth, (found != context.structureDepths.end() ? found->second : 1) + 1);
+    // A built-in structure holds basic types only.
+    depth = std::max(depth, std::max(inner->nestingDepth(), 1) + 1);
   }
-  context.structureDepths[fields] = depth;
+  fields->setNestingDepth(depth);
   if (context.spec == SPEC_WEBGL && depth > kMaxWebGLStructureNesting && depth <= kMaxStructureNesting) {
     static const std::string webglReason =
         "structures nest too deeply (limit is " + std::to_string(kMaxWebGLStructureNesting) + " levels)";
@@ -199,7 +209,7 @@ TypeSpec namedStructure(ParseContext& context, SourceLocation structLine, Source
   checkStructureNesting(context, structLine, fields);
   if (context.checkReservedName(nameLine, *name.text)) context.recover();
   Type* structure = new Type(fields, name.text);
-  Variable* typeName = new Variable(*name.text, *structure, true);
+  Variable* typeName = new Variable(name.text, *structure, true);
   if (context.inFunctionHeader ? !declareParameterStructure(context, typeName) : !context.symbolTable.insert(typeName)) {
     context.error(nameLine, "redefinition", name.text->c_str(), "struct");
     context.recover();
@@ -214,23 +224,24 @@ TypeSpec anonymousStructure(ParseContext& context, SourceLocation structLine, Ty
   return structureSpecifier(new Type(fields, ""), structLine);
 }
 
-void firstFieldDeclaration(SemanticValue& list) {
-  list.fieldNames = new (newFromCurrentPool(sizeof(FieldNameCounts))) FieldNameCounts();
-  countFieldNames(*list.fieldNames, *list.typeList);
-}
+void firstFieldDeclaration(SemanticValue& list) { list.fieldNames = nullptr; }
 
 void nextFieldDeclaration(ParseContext& context, SemanticValue& list, TypeList* fields) {
-  // Each later field is compared with every field before it, by counting
-  // names instead of walking the list.
+  // Each later field is compared with every field before it: by walking a
+  // short list, by counting names in a long one.
   for (const TypeLine& field : *fields) {
     const PoolString& name = field.type->getFieldName();
-    int32_t& earlier = (*list.fieldNames)[name];
+    TypeList& earlierFields = *list.typeList;
+    if (!list.fieldNames && earlierFields.size() >= kFieldsWithoutCounts) {
+      list.fieldNames = new (newFromCurrentPool(sizeof(FieldNameCounts))) FieldNameCounts();
+      countFieldNames(*list.fieldNames, earlierFields);
+    }
+    int32_t earlier = list.fieldNames ? (*list.fieldNames)[name]++ : countIn(earlierFields, name);
     for (int32_t i = 0; i < earlier; ++i) {
       context.error(field.line, "duplicate field name in structure:", "struct", "%s", name.c_str());
       context.recover();
     }
-    ++earlier;
-    list.typeList->push_back(field);
+    earlierFields.push_back(field);
   }
 }
 

@@ -107,6 +107,8 @@ class ParseContext : public PreprocessorServices {
   // to, or null after reporting. isBuiltIn tells whether it was found among
   // the built-ins.
   Function* lookUpFunction(SourceLocation line, const Function& call, std::string_view key, bool* isBuiltIn);
+  // The identifier of the declarations below becomes the new variable's
+  // name as it is (see Symbol): the lexer's text, which lasts the compile.
   // A declaration without initialiser.
   bool declareVariable(SourceLocation line, const PoolString& identifier, const TypeSpec& typeSpec);
   // A declaration or redeclaration of an array; typeSpec's arraySize is 0 for
@@ -190,9 +192,6 @@ class ParseContext : public PreprocessorServices {
   // Some call of the shader reaches a function the shader defines or
   // declares: without one there is no recursion to look for.
   bool madeUserCall = false;
-  // Nesting depth of every structure made in this parse, by its field list
-  // (see checkStructureNesting).
-  PoolMap<const TypeList*, int32_t> structureDepths;
 
   // Structures declared in the parameter list being read. They are visible
   // to the later parameters, and then only inside the function's body: the

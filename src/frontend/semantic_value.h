@@ -38,8 +38,9 @@ namespace esslc {
 class TreeNode;
 
 // How often each field name occurs so far in the structure being declared, so
-// that a duplicate is found without comparing every pair of fields.
-using FieldNameCounts = PoolMap<PoolString, int32_t>;
+// that a duplicate is found without comparing every pair of fields. Keys are
+// views of the fields' names. Made only once a structure has many fields.
+using FieldNameCounts = PoolHashMap<std::string_view, int32_t>;
 
 struct SemanticValue {
   SourceLocation line;  // the position the value stands for
@@ -61,7 +62,7 @@ struct SemanticValue {
     TypeSpec type;  // beside node and invariantList in a declarator list
     Parameter parameter;
     TypeLine typeLine;
-    FieldNameCounts* fieldNames;  // beside typeList while fields are read
+    FieldNameCounts* fieldNames;  // beside typeList while fields are read; may be null
     Operator op;
     Qualifier qualifier;
     Precision precision;
@@ -70,5 +71,7 @@ struct SemanticValue {
 
 static_assert(std::is_trivially_copyable<SemanticValue>::value,
               "the parser moves its stacks by plain copies");
+static_assert(sizeof(SemanticValue) <= 64, "the parser copies a value at every step: it fits one cache line");
+
 
 }  // namespace esslc

@@ -13,7 +13,7 @@ bool ParseContext::initializeVariable(SourceLocation line, const PoolString& ide
   result = nullptr;
   if (!variable) {
     if (checkReservedName(line, identifier) || checkVoid(line, identifier, typeSpec)) return true;
-    variable = new Variable(identifier, Type(typeSpec));
+    variable = new Variable(&identifier, Type(typeSpec));
     if (!symbolTable.insert(variable)) {
       error(line, "redefinition", variable->getName().c_str(), "");
       return true;
@@ -70,7 +70,7 @@ bool ParseContext::initializeConstant(SourceLocation line, Variable& variable, T
 
 bool ParseContext::initializeNonConstant(SourceLocation line, Variable& variable, TypedNode* initializer,
                                          TreeNode*& result) {
-  SymbolNode* symbol = treeBuilder.AddSymbol(variable.getUniqueId(), variable.getName(), variable.getType(), line);
+  SymbolNode* symbol = treeBuilder.AddSymbol(variable.getUniqueId(), &variable.getName(), variable.getType(), line);
   if (!initializer) {
     error(line, " cannot assign to", "=", "'%s'", variable.getType().completeDescription().c_str());
     return true;

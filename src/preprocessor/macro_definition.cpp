@@ -202,23 +202,48 @@ int UndefDirective(PreTokenValue* value) {
   return token;
 }
 
-bool InitMacros() {
-  bool ok = true;
-  KeywordAtoms& atoms = cpp->atoms;
-#define FIRST_WORD(field, text) atoms.field = InternKeyword(text, &ok);
-#define FIRST_MACRO(text)
+namespace {
+
+// The first words are fixed atoms, entered in one order into every table, so
+// their atoms are the same in every parse: a thread looks them up once.
+constexpr int kFirstMacroCount = 0
+#define FIRST_WORD(field, text)
+#define FIRST_MACRO(text) +1
 #include "preprocessor/first_words.def"
 #undef FIRST_WORD
 #undef FIRST_MACRO
-  if (!ok) return false;
+    ;
+
+struct FirstWordAtoms {
+  KeywordAtoms keywords;
+  int macros[kFirstMacroCount];  // the FIRST_MACRO names, in order
+  bool found;
+};
+
+ESSLC_THREAD_LOCAL_PLAIN FirstWordAtoms firstWordAtoms;
+
+bool LookUpFirstWords(FirstWordAtoms* found) {
+  bool ok = true;
+  KeywordAtoms& atoms = found->keywords;
+  int macro = 0;
+#define FIRST_WORD(field, text) atoms.field = InternKeyword(text, &ok);
+#define FIRST_MACRO(text) found->macros[macro++] = InternKeyword(text, &ok);
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
+  found->found = ok;
+  return ok;
+}
+
+}  // namespace
+
+bool InitMacros() {
+  if (!firstWordAtoms.found && !LookUpFirstWords(&firstWordAtoms)) return false;
+  cpp->atoms = firstWordAtoms.keywords;
   cpp->macroPool = CreatePool(0, 0);
   if (!cpp->macroPool) return false;
   cpp->macros = NewScope(cpp->macroPool);
-#define FIRST_WORD(field, text)
-#define FIRST_MACRO(text) DefineIntegerMacro(InternString(&atable, text), 1);
-#include "preprocessor/first_words.def"
-#undef FIRST_WORD
-#undef FIRST_MACRO
+  for (int atom : firstWordAtoms.macros) DefineIntegerMacro(atom, 1);
   return true;
 }
 

@@ -228,7 +228,11 @@ const PoolString* TreeBuilder::keptName(std::string_view name) {
 }
 
 SymbolNode* TreeBuilder::AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line) {
-  SymbolNode* node = new SymbolNode(id, keptName(name), type);
+  return AddSymbol(id, keptName(name), type, line);
+}
+
+SymbolNode* TreeBuilder::AddSymbol(int32_t id, const PoolString* name, const Type& type, SourceLocation line) {
+  SymbolNode* node = new SymbolNode(id, name, type);
   node->setLine(line);
   return node;
 }

@@ -53,6 +53,9 @@ class TreeBuilder {
 
   // The symbols of one id share one copy of their name.
   SymbolNode* AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line);
+  // Keeps name itself, which must outlive the tree and never change: a
+  // symbol-table entry's name.
+  SymbolNode* AddSymbol(int32_t id, const PoolString* name, const Type& type, SourceLocation line);
   // A copy of name for a node to keep, shared with the last copy made of the
   // same text at the same place: every call of a function names its key, which
   // for structure arguments runs to kilobytes.

@@ -59,13 +59,13 @@ void bindDerivatives(SymbolLevel& level) {
 // is current: filled later, they would land in a compile's pool and dangle
 // after it, and a level shared between threads must only be read.
 void fillLevelCaches(const SymbolLevel& level) {
-  for (const auto& entry : level.symbols()) {
-    if (const Variable* variable = entry.second->asVariable()) variable->getType().fillStructureCaches();
-    const Function* function = entry.second->asFunction();
-    if (!function) continue;
+  level.forEachSymbol([](const Symbol& symbol) {
+    if (const Variable* variable = symbol.asVariable()) variable->getType().fillStructureCaches();
+    const Function* function = symbol.asFunction();
+    if (!function) return;
     function->getReturnType().fillStructureCaches();
     for (std::size_t i = 0; i < function->getParameterCount(); ++i) function->getParameter(i).type->fillStructureCaches();
-  }
+  });
 }
 
 }  // namespace

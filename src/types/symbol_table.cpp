@@ -23,7 +23,7 @@ ConstantUnion* newCells(int32_t count) {
 
 // --- Symbol ---
 
-Symbol::Symbol(std::string_view name) : name_(name.data(), name.size()) {}
+Symbol::Symbol(std::string_view name) : name_(newPoolString(name)) {}
 
 Symbol::~Symbol() = default;
 
@@ -34,8 +34,11 @@ const Function* Symbol::asFunction() const { return isFunction() ? static_cast<c
 
 // --- Variable ---
 
+Variable::Variable(const PoolString* name, const Type& type, bool declaresType)
+    : Symbol(name), declaresType_(declaresType), type_(type) {}
+
 Variable::Variable(std::string_view name, const Type& type, bool declaresType)
-    : Symbol(name), type_(type), declaresType_(declaresType) {}
+    : Symbol(name), declaresType_(declaresType), type_(type) {}
 
 void Variable::dump(InfoText& text) const {
   text << getName() << ": " << qualifierText(type_.getQualifier()) << " " << precisionText(type_.getPrecision()) << " "
@@ -63,6 +66,11 @@ ConstantUnion* Variable::constantValues() {
 }
 
 // --- Function ---
+
+Function::Function(const PoolString* name, const Type& returnType, Operator builtInOp)
+    : Symbol(name), returnType_(returnType), decoratedName_(name->data(), name->size()), builtInOp_(builtInOp) {
+  decoratedName_ += '(';
+}
 
 Function::Function(std::string_view name, const Type& returnType, Operator builtInOp)
     : Symbol(name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
@@ -114,8 +122,50 @@ bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
   return insertUnder(HashedKey(symbol->decoratedName()), symbol);
 }
 
+SymbolLevel::Slot& SymbolLevel::slotFor(const HashedKey& key) const {
+  const uint32_t mask = capacity_ - 1;
+  for (uint32_t i = static_cast<uint32_t>(key.hash) & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (!slot.symbol) return slot;
+    if (slot.hash == key.hash && std::string_view(slot.symbol->decoratedName()) == key.text) return slot;
+  }
+}
+
+void SymbolLevel::grow() {
+  const Slot* old = slots_;
+  const uint32_t oldCapacity = capacity_;
+  capacity_ = oldCapacity ? oldCapacity * 2 : 8;
+  // The old array stays in the pool: the doublings add up to less than the
+  // final array.
+  slots_ = static_cast<Slot*>(newFromCurrentPool(sizeof(Slot) * capacity_));
+  std::memset(static_cast<void*>(slots_), 0, sizeof(Slot) * capacity_);
+  const uint32_t mask = capacity_ - 1;
+  for (uint32_t i = 0; i < oldCapacity; ++i) {
+    if (!old[i].symbol) continue;
+    uint32_t at = static_cast<uint32_t>(old[i].hash) & mask;
+    while (slots_[at].symbol) at = (at + 1) & mask;
+    slots_[at] = old[i];
+  }
+}
+
+void SymbolLevel::clear() {
+  if (capacity_ > kKeptSlots) {
+    slots_ = nullptr;
+    capacity_ = 0;
+  } else if (count_ > 0) {
+    std::memset(static_cast<void*>(slots_), 0, sizeof(Slot) * capacity_);
+  }
+  count_ = 0;
+  overloads_.clear();
+}
+
 bool SymbolLevel::insertUnder(const HashedKey& key, Symbol* symbol) {
-  if (!byKey_.emplace(key, symbol).second) return false;
+  // At most half full, so that probes stay short and always end.
+  if ((count_ + 1) * 2 > capacity_) grow();
+  Slot& slot = slotFor(key);
+  if (slot.symbol) return false;
+  slot = Slot{key.hash, symbol};
+  ++count_;
   if (Function* function = symbol->asFunction()) {
     auto entry = overloads_.try_emplace(HashedKey(function->getName()), Overloads(overloads_.get_allocator())).first;
     entry->second.push_back(function);
@@ -129,15 +179,29 @@ bool SymbolLevel::hasFunction(const HashedKey& name) const {
 }
 
 Symbol* SymbolLevel::find(const HashedKey& key) const {
-  auto found = byKey_.find(key);
-  return found == byKey_.end() ? nullptr : found->second;
+  // Most scopes a lookup passes through are small blocks, many empty.
+  if (count_ == 0) return nullptr;
+  return slotFor(key).symbol;
 }
 
 Symbol* SymbolLevel::remove(std::string_view key) {
-  auto found = byKey_.find(HashedKey(key));
-  if (found == byKey_.end()) return nullptr;
-  Symbol* symbol = found->second;
-  byKey_.erase(found);
+  if (count_ == 0) return nullptr;
+  Slot* hole = &slotFor(HashedKey(key));
+  Symbol* symbol = hole->symbol;
+  if (!symbol) return nullptr;
+  // Shifts later slots of the same probe run back into the hole, so that no
+  // marker of a removed symbol is needed and every lookup still finds its
+  // key before the first empty slot.
+  const uint32_t mask = capacity_ - 1;
+  uint32_t holeIndex = static_cast<uint32_t>(hole - slots_);
+  for (uint32_t next = (holeIndex + 1) & mask; slots_[next].symbol; next = (next + 1) & mask) {
+    const uint32_t home = static_cast<uint32_t>(slots_[next].hash) & mask;
+    if (((next - home) & mask) < ((next - holeIndex) & mask)) continue;
+    slots_[holeIndex] = slots_[next];
+    holeIndex = next;
+  }
+  slots_[holeIndex] = Slot{0, nullptr};
+  --count_;
   if (Function* function = symbol->asFunction()) {
     Overloads& overloads = overloads_.find(HashedKey(function->getName()))->second;
     overloads.erase(std::find(overloads.begin(), overloads.end(), function));
@@ -167,17 +231,30 @@ SymbolTable::~SymbolTable() {
 }
 
 void SymbolTable::pushLevel() {
-  levels_.push_back(new SymbolLevel());
+  if (freeLevels_.empty()) {
+    levels_.push_back(new SymbolLevel());
+  } else {
+    levels_.push_back(freeLevels_.back());
+    freeLevels_.pop_back();
+  }
   precisionLevels_.emplace_back();
 }
 
 void SymbolTable::popLevel() {
   if (levels_.empty() || (builtInsShared_ && levels_.size() == 1)) return;
-  // The level is not destroyed: it and its tables live in the pool like its
-  // symbols, and tearing the tables down would only walk every entry to give
-  // back nothing.
+  // The level is not destroyed: it and its table live in the pool like its
+  // symbols. Its symbols stay valid for the tree that refers to them.
+  SymbolLevel* popped = levels_.back();
   levels_.pop_back();
   precisionLevels_.pop_back();
+  // The user's global level goes with the compile, and with it every kept
+  // level: their memory is the compile's.
+  if (levels_.size() <= 1) {
+    freeLevels_.clear();
+    return;
+  }
+  popped->clear();
+  freeLevels_.push_back(popped);
 }
 
 int32_t SymbolTable::nextUniqueId() {

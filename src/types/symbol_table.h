@@ -39,13 +39,18 @@ class Function;
 
 class Symbol : public PoolObject {
  public:
+  // Keeps name, which must outlive the symbol and never change: the lexer's
+  // one text per name, which lasts the whole compile. A shader that declares
+  // the same long name in thousands of scopes then holds it once.
+  explicit Symbol(const PoolString* name) : name_(name) {}
+  // With a pool copy of name.
   explicit Symbol(std::string_view name);
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
   // Runs member destructors only; the memory belongs to the pool.
   virtual ~Symbol();
   // The key the symbol is stored under; the plain name unless overridden.
-  virtual const PoolString& decoratedName() const { return name_; }
+  virtual const PoolString& decoratedName() const { return *name_; }
   virtual bool isFunction() const { return false; }
   virtual bool isVariable() const { return false; }
   // Appends one line describing the symbol.
@@ -53,7 +58,7 @@ class Symbol : public PoolObject {
   // A deep copy in the current pool (see Type::copyFrom for remap).
   virtual Symbol* clone(const StructureRemap& remap) const = 0;
 
-  const PoolString& getName() const { return name_; }
+  const PoolString& getName() const { return *name_; }
   // 0 until the symbol is inserted into a table.
   int32_t getUniqueId() const { return uniqueId_; }
   void setUniqueId(int32_t id) { uniqueId_ = id; }
@@ -65,13 +70,15 @@ class Symbol : public PoolObject {
   const Function* asFunction() const;
 
  private:
-  PoolString name_;
+  const PoolString* name_;
   int32_t uniqueId_ = 0;
 };
 
 class Variable : public Symbol {
  public:
-  // declaresType: the symbol names a structure type, not a variable.
+  // declaresType: the symbol names a structure type, not a variable. The
+  // first form keeps name (see Symbol), the second copies it.
+  Variable(const PoolString* name, const Type& type, bool declaresType = false);
   Variable(std::string_view name, const Type& type, bool declaresType = false);
 
   bool isVariable() const override { return true; }
@@ -103,8 +110,9 @@ class Variable : public Symbol {
   void setDeclaratorType(Type* type) { declaratorType_ = type; }
 
  private:
-  Type type_;
+  // First, so that it fills the room the symbol's id leaves before type_.
   bool declaresType_;
+  Type type_;
   ConstantUnion* constantValues_ = nullptr;
   Type* arrayInfoHead_ = nullptr;
   Type* declaratorType_ = nullptr;
@@ -125,7 +133,9 @@ constexpr std::size_t kMaxFunctionKeyLength = 65536;
 
 class Function : public Symbol {
  public:
-  // No parameters yet: the decorated name is name followed by "(".
+  // No parameters yet: the decorated name is name followed by "(". The
+  // first form keeps name (see Symbol), the second copies it.
+  Function(const PoolString* name, const Type& returnType, Operator builtInOp = EOpNull);
   Function(std::string_view name, const Type& returnType, Operator builtInOp = EOpNull);
 
   bool isFunction() const override { return true; }
@@ -179,11 +189,6 @@ struct HashedKeyHash {
 // One scope.
 class SymbolLevel : public PoolObject {
  public:
-  // Every symbol of the scope under its key, in no particular order. A key
-  // is a view of the symbol's own decoratedName, which does not change while
-  // the symbol is in a scope.
-  using Map = PoolHashMap<HashedKey, Symbol*, HashedKeyHash>;
-
   SymbolLevel() = default;
   SymbolLevel(const SymbolLevel&) = delete;
   SymbolLevel& operator=(const SymbolLevel&) = delete;
@@ -209,21 +214,51 @@ class SymbolLevel : public PoolObject {
   // Every overload of the function name belongs to the extension.
   void bindExtension(std::string_view name, std::string_view extensionName);
 
-  const Map& symbols() const { return byKey_; }
+  // Calls visit(const Symbol&) for every symbol of the scope, in no
+  // particular order.
+  template <class Visit>
+  void forEachSymbol(Visit visit) const {
+    for (uint32_t i = 0; i < capacity_; ++i) {
+      if (slots_[i].symbol) visit(static_cast<const Symbol&>(*slots_[i].symbol));
+    }
+  }
+  std::size_t symbolCount() const { return count_; }
+
+  // Empties the scope for reuse. A small table is kept, so that a scope
+  // pushed next needs no memory; a large one is dropped, so that emptying
+  // costs little whatever the scope once held.
+  void clear();
 
  private:
   using Overloads = PoolVector<Function*>;
+  // A symbol under its key's hash; the key is the symbol's decoratedName,
+  // which does not change while the symbol is in a scope.
+  struct Slot {
+    std::size_t hash;
+    Symbol* symbol;  // null: empty
+  };
+  // Tables of up to this many slots survive clear.
+  static constexpr uint32_t kKeptSlots = 16;
 
   // Under key, which is the symbol's decoratedName.
   bool insertUnder(const HashedKey& key, Symbol* symbol);
+  // The slot holding key, or the empty slot where key would go; the table
+  // must have room.
+  Slot& slotFor(const HashedKey& key) const;
+  // Doubles the table (from nothing to 8 slots).
+  void grow();
   // Calls visit on every Function named name.
   template <class Visit>
   void forEachOverload(std::string_view name, Visit visit);
 
   // Lookups, which every identifier of a shader makes in each scope it
   // passes, take one hash; so does an insertion, however many symbols the
-  // scope holds.
-  Map byKey_;
+  // scope holds. Open addressing with linear probing in one array, at most
+  // half full: a scope costs no memory per symbol, and a popped scope's
+  // array serves the next one.
+  Slot* slots_ = nullptr;
+  uint32_t capacity_ = 0;  // 0 or a power of two
+  uint32_t count_ = 0;
   // The functions of the scope by their plain name (views of their names),
   // for the checks that one name is not both a function and a variable and
   // for binding operators to every overload.
@@ -254,12 +289,15 @@ class SymbolTable {
   // be alive.
   ~SymbolTable();
 
-  // A new empty level in the current pool, with an empty precision scope.
+  // A new empty level, with an empty precision scope: one that was popped
+  // earlier in this compile, else a new one in the current pool.
   void pushLevel();
   // Drops the top level; ignored when there is none or when only a shared
   // built-in level is left (other tables still read it). Levels and their
   // symbols are never destroyed: all they own is pool memory, which goes
-  // with the pool scope they were made in.
+  // with the pool scope they were made in. A popped level above the user's
+  // global level is emptied and kept for the next push; once only level 0
+  // is left (the compile's end) no level is kept.
   void popLevel();
   // Gives the symbol the next unique id (inserted or not) and inserts it into
   // the top level; false when the key is already there.
@@ -307,6 +345,10 @@ class SymbolTable {
 
   std::vector<SymbolLevel*> levels_;
   std::vector<PrecisionScope> precisionLevels_;
+  // Popped, emptied levels of the current compile, for pushLevel to reuse:
+  // a shader with thousands of blocks then needs memory for its deepest
+  // nesting only.
+  std::vector<SymbolLevel*> freeLevels_;
   // Level 0 came from startFromBuiltIns: it belongs to no one table.
   bool builtInsShared_ = false;
   int32_t uniqueIdCounter_ = 0;

@@ -50,11 +50,18 @@ class TypeList : public PoolVector<TypeLine> {
  public:
   using PoolVector<TypeLine>::PoolVector;
 
+  // How deeply structures nest in this one, counting itself: 1 when no field
+  // is a structure. Set by the parse when the declaration is complete; 0 for
+  // lists it did not declare.
+  int32_t nestingDepth() const { return nestingDepth_; }
+  void setNestingDepth(int32_t depth) { nestingDepth_ = depth; }
+
  private:
   friend class Type;
   // The object size of the fields; 0 until computed (and for a structure
   // whose fields sum to 0, which is then summed again at each request).
   mutable int32_t objectSize_ = 0;
+  int32_t nestingDepth_ = 0;
   // "-" and the decoration of each field in turn, cut at the decoration
   // limit; null until first requested.
   mutable const PoolString* fieldDecoration_ = nullptr;
@@ -74,16 +81,18 @@ using StructureRemap = PoolMap<const TypeList*, TypeList*>;
 
 // What the grammar builds for a type specifier. A trivial record so that it
 // can sit in the parser's value union; setBasic gives it a defined state.
+// The parser copies its values at every step, so the members are ordered
+// and the enumerations narrowed to leave no padding but the end's.
 struct TypeSpec {
-  BasicType basicType;
-  Qualifier qualifier;
-  Precision precision;
-  int size;
-  bool matrix;
-  bool array;
-  int arraySize;
   Type* userDef;  // the structure named by the specifier, or null
   SourceLocation line;
+  int size;
+  int arraySize;
+  BasicType basicType : 8;
+  Qualifier qualifier : 8;
+  Precision precision : 8;
+  bool matrix;
+  bool array;
 
   // Sets the three and resets the rest: no precision, size 1, not a matrix,
   // not an array, array size 0, no structure.

@@ -37,9 +37,8 @@ const SymbolLevel* builtInLevel(const ShaderCompiler& compiler) {
 // Everything a compile could change in a built-in level, as text.
 std::string fingerprint(const SymbolLevel& level) {
   InfoText text;
-  for (const auto& entry : level.symbols()) {
-    const Symbol& symbol = *entry.second;
-    text << entry.first.text << " #" << symbol.getUniqueId() << " ";
+  level.forEachSymbol([&text](const Symbol& symbol) {
+    text << symbol.decoratedName() << " #" << symbol.getUniqueId() << " ";
     symbol.dump(text);
     if (const Function* function = symbol.asFunction()) {
       text << "  op " << static_cast<int32_t>(function->getBuiltInOp()) << " ext '" << function->getExtensionName()
@@ -57,7 +56,7 @@ std::string fingerprint(const SymbolLevel& level) {
         for (int32_t i = 0; i < type.objectSize(); ++i) text << "  cell " << cells[i].getInt() << "\n";
       }
     }
-  }
+  });
   return text.str();
 }
 

@@ -104,5 +104,32 @@ TEST_F(GrammarDeclarationsTest, LogsMatch) {
   }
 }
 
+// Long structures count their field names in a table instead of walking the
+// fields: the duplicates reported must be the same on either side of the
+// switch, and across it within one declaration.
+TEST_F(GrammarDeclarationsTest, DuplicateFieldsOfLongStructures) {
+  auto fields = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " float f" + std::to_string(i) + ";";
+    return text;
+  };
+  const std::string duplicate = "ERROR: 0:2: 'struct' : duplicate field name in structure: ";
+  const struct {
+    const char* name;
+    std::string source;
+    std::string log;
+  } cases[] = {
+      {"past the switch", "struct S {" + fields(20) + " float f3; float f19, f19; };",
+       duplicate + "f3\n" + duplicate + "f19\n" + duplicate + "f19\n" + duplicate + "f19\n"},
+      {"switching within a declaration", "struct S {" + fields(15) + " float f1, f1, f20, f20; };",
+       duplicate + "f1\n" + duplicate + "f1\n" + duplicate + "f1\n" + duplicate + "f20\n"},
+      {"long and distinct", "struct S {" + fields(40) + " };", ""},
+  };
+  for (const auto& c : cases) {
+    ParseOutcome outcome = parse(std::string(kPrecision) + c.source, GL_FRAGMENT_SHADER);
+    EXPECT_EQ(outcome.log, c.log) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace esslc

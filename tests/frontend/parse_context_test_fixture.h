@@ -69,7 +69,9 @@ class ParseContextTest : public ::testing::Test {
   const std::string& log() const { return sink_.info.str(); }
   void clearLog() { sink_.info.clear(); }
 
-  static PoolString text(const char* value) { return PoolString(value); }
+  // A name as the lexer hands it over: a pool text that lasts the test,
+  // since symbols keep it.
+  static const PoolString& text(const char* value) { return *newPoolString(value); }
 
   static TypeSpec spec(BasicType basicType, Qualifier qualifier = EQualTemporary, Precision precision = EPrecMedium,
                        int size = 1) {

@@ -208,7 +208,7 @@ TEST_F(BuiltInScopeTest, OtherShaderKindsGetNoSpecialVariables) {
   resources.standardDerivatives = 1;
   completeBuiltInScope(0x1234, SPEC_GLES2, resources, table_);
   EXPECT_EQ(table_.getUniqueIdCounter(), 1);
-  EXPECT_EQ(table_.levelAt(0)->symbols().size(), 1u);
+  EXPECT_EQ(table_.levelAt(0)->symbolCount(), 1u);
   EXPECT_EQ(sine->getBuiltInOp(), EOpSine);
 }
 

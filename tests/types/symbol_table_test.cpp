@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "pool_fixture.h"
 #include "tree/constant_union.h"
 
@@ -52,6 +55,52 @@ TEST_F(SymbolTableTest, DuplicateInScopeFailsButConsumesAnIdAndNestedScopesHide)
   table_.popLevel();
   EXPECT_EQ(table_.find("x"), first);
   EXPECT_EQ(table_.getUniqueIdCounter(), 3);
+}
+
+// A scope's table grows from nothing and shifts later entries back into the
+// hole a removal leaves: every other name must stay reachable, whatever the
+// probe runs look like.
+TEST_F(SymbolTableTest, ManySymbolsInOneScopeSurviveGrowthAndRemoval) {
+  table_.pushLevel();
+  std::vector<Variable*> variables;
+  for (int i = 0; i < 300; ++i) {
+    variables.push_back(variable(("v" + std::to_string(i)).c_str()));
+    ASSERT_TRUE(table_.insert(variables.back()));
+  }
+  for (int i = 0; i < 300; i += 3) EXPECT_EQ(table_.removeFromTopLevel("v" + std::to_string(i)), variables[i]);
+  EXPECT_EQ(table_.removeFromTopLevel("v0"), nullptr);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(table_.findInTopLevel("v" + std::to_string(i)), i % 3 == 0 ? nullptr : variables[i]) << i;
+  }
+  EXPECT_EQ(table_.levelAt(1)->symbolCount(), 200u);
+  EXPECT_TRUE(table_.restoreToTopLevel(variables[0]));
+  EXPECT_EQ(table_.find("v0"), variables[0]);
+}
+
+// A popped scope is emptied and serves the next push: nothing of what it
+// held may show through, small table or large.
+TEST_F(SymbolTableTest, ReusedScopesStartEmpty) {
+  table_.pushLevel();  // user globals
+  ASSERT_TRUE(table_.insert(variable("g")));
+  for (int count : {1, 5, 40}) {
+    table_.pushLevel();
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(table_.insert(variable(("x" + std::to_string(i)).c_str())));
+    table_.pushLevel();
+    ASSERT_TRUE(table_.insert(variable("y")));
+    table_.popLevel();
+    table_.popLevel();
+    EXPECT_EQ(table_.find("x0"), nullptr) << count;
+    EXPECT_EQ(table_.find("y"), nullptr) << count;
+    table_.pushLevel();
+    table_.pushLevel();
+    EXPECT_EQ(table_.findInTopLevel("y"), nullptr) << count;
+    EXPECT_EQ(table_.levelAt(2)->symbolCount(), 0u) << count;
+    EXPECT_EQ(table_.levelAt(3)->symbolCount(), 0u) << count;
+    EXPECT_TRUE(table_.insert(variable("x0"))) << count;
+    table_.popLevel();
+    table_.popLevel();
+  }
+  EXPECT_NE(table_.find("g"), nullptr);
 }
 
 TEST_F(SymbolTableTest, FindReportsWhereTheHitIs) {
