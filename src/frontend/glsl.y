@@ -245,7 +245,7 @@ init_declarator_list
     | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { nextUnsizedArrayDeclarator(context, $$, $3.line, $3.token, $4.line); }
     | init_declarator_list COMMA IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
         { nextArrayDeclarator(context, $$, $3.line, $3.token, $4.line, $5.node); }
-    | init_declarator_list COMMA IDENTIFIER EQUAL initializer { nextInitializedDeclarator(context, $$, $3.line, $3.token, $4.line, $5.node); }
+    | init_declarator_list COMMA IDENTIFIER EQUAL assignment_expression { nextInitializedDeclarator(context, $$, $3.line, $3.token, $4.line, $5.node); }
     ;
 
 single_declaration
@@ -254,7 +254,7 @@ single_declaration
     | fully_specified_type IDENTIFIER LEFT_BRACKET RIGHT_BRACKET { singleUnsizedArrayDeclarator(context, $$, $2.line, $2.token, $3.line); }
     | fully_specified_type IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET
         { singleArrayDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
-    | fully_specified_type IDENTIFIER EQUAL initializer { singleInitializedDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
+    | fully_specified_type IDENTIFIER EQUAL assignment_expression { singleInitializedDeclarator(context, $$, $2.line, $2.token, $3.line, $4.node); }
     | INVARIANT IDENTIFIER { invariantDeclaration(context, $$, $1.line, $2.line, $2.token); }
     ;
 
@@ -271,12 +271,32 @@ type_qualifier
     | UNIFORM { $$.type = uniformQualifier(context, $1.line); }
     ;
 
-// type_specifier_no_prec's alternatives are repeated here, so that the
-// common type reaches type_specifier in one reduction.
+// type_specifier_no_prec's alternatives, and type_specifier_nonarray's, are
+// repeated here, so that the common type reaches type_specifier in one
+// reduction.
 type_specifier
-    : type_specifier_nonarray
-    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
+    : type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
     | precision_qualifier type_specifier_no_prec { $$.type = precisionQualifiedType(context, $1.precision, $2.type); }
+    | VOID_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicVoid, 1, false); }
+    | FLOAT_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 1, false); }
+    | INT_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 1, false); }
+    | BOOL_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 1, false); }
+    | VEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 2, false); }
+    | VEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 3, false); }
+    | VEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 4, false); }
+    | BVEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 2, false); }
+    | BVEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 3, false); }
+    | BVEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 4, false); }
+    | IVEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 2, false); }
+    | IVEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 3, false); }
+    | IVEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 4, false); }
+    | MATRIX2 { checkShaderKind(context, $1.line, "mat2"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 2, true); }
+    | MATRIX3 { checkShaderKind(context, $1.line, "mat3"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 3, true); }
+    | MATRIX4 { checkShaderKind(context, $1.line, "mat4"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 4, true); }
+    | SAMPLER2D { checkShaderKind(context, $1.line, "sampler2D"); $$.type = basicTypeSpecifier(context, $1.line, EBasicSampler2D, 1, false); }
+    | SAMPLERCUBE { checkShaderKind(context, $1.line, "samplerCube"); $$.type = basicTypeSpecifier(context, $1.line, EBasicSamplerCube, 1, false); }
+    | struct_specifier { checkShaderKind(context, $1.type.line, "struct"); $$.type = structTypeSpecifier(context, $1.type); }
+    | TYPE_NAME { $$.type = typeNameSpecifier(context, $1.line, $1.token); }
     ;
 
 precision_qualifier
@@ -339,17 +359,14 @@ struct_declarator
     | IDENTIFIER LEFT_BRACKET constant_expression RIGHT_BRACKET { $$.typeLine = arrayFieldDeclarator(context, $1.line, $1.token, $2.line, $3.node); }
     ;
 
-initializer
-    : assignment_expression
-    ;
-
-// statement repeats simple_statement's alternatives so that a statement in a
-// list takes one reduction less; simple_statement is what a body that is not
-// a block takes.
+// statement repeats simple_statement's alternatives, and expression_statement's,
+// so that a statement in a list takes one or two reductions less;
+// simple_statement is what a body that is not a block takes.
 statement
     : compound_statement
     | declaration
-    | expression_statement
+    | SEMICOLON { $$.node = nullptr; }
+    | expression SEMICOLON { $$.node = $1.node; }
     | selection_statement
     | iteration_statement
     | jump_statement
@@ -410,7 +427,7 @@ selection_rest_statement
 
 condition
     : expression { $$.node = expressionCondition(context, $1.node); $$.secondNode = nullptr; }
-    | fully_specified_type IDENTIFIER EQUAL initializer { $$.node = declarationCondition(context, $1.type, $2.line, $2.token, $4.node, $$.secondNode); }
+    | fully_specified_type IDENTIFIER EQUAL assignment_expression { $$.node = declarationCondition(context, $1.type, $2.line, $2.token, $4.node, $$.secondNode); }
     ;
 
 iteration_statement

@@ -44,10 +44,14 @@ struct TokenValue {
   // Identifiers, type names and field selections: one text per name and
   // parse, shared by all its tokens, so it is only read.
   PoolString* text;
-  int32_t intValue;
-  float floatValue;
-  bool boolValue;
   Symbol* symbol;  // the symbol-table hit for identifiers and type names
+  // A literal is one of the three kinds, so its value takes one slot: the
+  // parser copies a token's value at every step, so it is kept small.
+  union {
+    int32_t intValue;
+    float floatValue;
+    bool boolValue;
+  };
 };
 
 class Lexer {

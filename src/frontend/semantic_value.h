@@ -71,5 +71,7 @@ struct SemanticValue {
 
 static_assert(std::is_trivially_copyable<SemanticValue>::value,
               "the parser moves its stacks by plain copies");
+static_assert(sizeof(SemanticValue) <= 64, "the parser copies a value at every step: it fits one cache line");
+
 
 }  // namespace esslc

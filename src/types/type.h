@@ -82,16 +82,18 @@ using StructureRemap = PoolMap<const TypeList*, TypeList*>;
 
 // What the grammar builds for a type specifier. A trivial record so that it
 // can sit in the parser's value union; setBasic gives it a defined state.
+// The parser copies its values at every step, so the members are ordered
+// and the enumerations narrowed to leave no padding but the end's.
 struct TypeSpec {
-  BasicType basicType;
-  Qualifier qualifier;
-  Precision precision;
-  int size;
-  bool matrix;
-  bool array;
-  int arraySize;
   Type* userDef;  // the structure named by the specifier, or null
   SourceLocation line;
+  int size;
+  int arraySize;
+  BasicType basicType : 8;
+  Qualifier qualifier : 8;
+  Precision precision : 8;
+  bool matrix;
+  bool array;
 
   // Sets the three and resets the rest: no precision, size 1, not a matrix,
   // not an array, array size 0, no structure.

@@ -47,6 +47,17 @@ TEST_F(GrammarStatementsTest, SyntaxErrors) {
       {"at the end", "void main() {", "ERROR: 0:2: 'unexpected EOF' : syntax error \n"},
       {"a statement at global scope", "x = 1;", "ERROR: 0:2: 'x' : syntax error \n"},
       {"only the first is reported", "void main() { float x } } }", "ERROR: 0:2: '}' : syntax error \n"},
+      // Initialisers, empty statements and basic types are reduced straight
+      // into their declaration, list or type: errors there are still found
+      // at the same token, after the same checks.
+      {"missing initialiser", "void main() { float x = ; }", "ERROR: 0:2: ';' : syntax error \n"},
+      {"missing later initialiser", "void main() { int a = 1, b = ; }", "ERROR: 0:2: ';' : syntax error \n"},
+      {"missing condition initialiser", "void main() { for (int i = 0; bool b = ; ) {} }",
+       "ERROR: 0:2: ';' : syntax error \n"},
+      {"empty statements before an error", "void main() { ; ; x }",
+       "ERROR: 0:2: 'x' : undeclared identifier \n"
+       "ERROR: 0:2: '}' : syntax error \n"},
+      {"array type specifier", "void main() { vec4[2] a; }", "ERROR: 0:2: 'first-class array' : not supported \n"},
   };
   expectLogs(cases, sizeof cases / sizeof cases[0]);
 }
