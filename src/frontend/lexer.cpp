@@ -214,27 +214,31 @@ int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
   return token;
 }
 
+void Lexer::classifyWord(std::string_view text, WordClass& word) {
+  if (text == "true" || text == "false") {
+    word.kind = text == "true" ? WordClass::True : WordClass::False;
+    return;
+  }
+  auto found = wordTable().find(text);
+  if (found == wordTable().end()) {
+    word.kind = WordClass::Name;
+  } else if (found->second.token == 0) {
+    word.kind = WordClass::Reserved;
+  } else {
+    word.kind = WordClass::Keyword;
+    word.token = found->second.token;
+    word.setsTypeSeen = found->second.setsTypeSeen;
+  }
+}
+
 Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
   std::size_t index = static_cast<std::size_t>(handed.atom - kFirstNameAtom);
   if (index >= words_.size()) {
     words_.resize(std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom)));
   }
   AtomWord& word = words_[index];
-  if (word.kind != AtomWord::Unclassified) return word;
-  std::string_view text(handed.text, static_cast<std::size_t>(handed.length));
-  if (text == "true" || text == "false") {
-    word.kind = text == "true" ? AtomWord::True : AtomWord::False;
-    return word;
-  }
-  auto found = wordTable().find(text);
-  if (found == wordTable().end()) {
-    word.kind = AtomWord::Name;
-  } else if (found->second.token == 0) {
-    word.kind = AtomWord::Reserved;
-  } else {
-    word.kind = AtomWord::Keyword;
-    word.token = found->second.token;
-    word.setsTypeSeen = found->second.setsTypeSeen;
+  if (word.kind == AtomWord::Unclassified) {
+    classifyWord(std::string_view(handed.text, static_cast<std::size_t>(handed.length)), word);
   }
   return word;
 }
@@ -250,25 +254,24 @@ PoolString* Lexer::textOf(AtomWord& word, const PreprocessedToken& handed) {
   return word.text;
 }
 
-int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
-  noteText(handed.text, static_cast<std::size_t>(handed.length));
-  AtomWord& word = wordOf(handed);
+// Inline: every handed-over word passes through this and nameToken.
+inline int Lexer::wordToken(const WordClass& word, TokenValue& value) {
   switch (word.kind) {
-    case AtomWord::True:
-    case AtomWord::False:
-      value.boolValue = word.kind == AtomWord::True;
+    case WordClass::True:
+    case WordClass::False:
+      value.boolValue = word.kind == WordClass::True;
       return TOK_BOOLCONSTANT;
-    case AtomWord::Reserved:
+    case WordClass::Reserved:
       return errorEndingInput("Illegal use of reserved word");
-    case AtomWord::Keyword:
+    case WordClass::Keyword:
       if (word.setsTypeSeen) context_.typeSeen = true;
       return word.token;
     default:
-      break;
+      return kNoToken;
   }
-  checkNameLength();
-  value.text = textOf(word, handed);
-  value.symbol = context_.symbolTable.find(*word.key);
+}
+
+inline int Lexer::nameToken(TokenValue& value) {
   // A structure's name is a type only where no type has been seen yet in this
   // declaration: in "S a, S;" the second S is a new variable's name.
   if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&
@@ -277,6 +280,17 @@ int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
     return TOK_TYPE_NAME;
   }
   return TOK_IDENTIFIER;
+}
+
+int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
+  noteText(handed.text, static_cast<std::size_t>(handed.length));
+  AtomWord& word = wordOf(handed);
+  int token = wordToken(word, value);
+  if (token != kNoToken) return token;
+  checkNameLength();
+  value.text = textOf(word, handed);
+  value.symbol = context_.symbolTable.find(*word.key);
+  return nameToken(value);
 }
 
 int Lexer::handedFieldSelection(const PreprocessedToken& handed, TokenValue& value) {
@@ -294,14 +308,19 @@ int Lexer::handedNumber(const PreprocessedToken& handed, TokenValue& value) {
   NumberMatch match = matchNumber(handed.text, length);
   if (match.length != length) return kNoToken;
   noteText(handed.text, length);
-  switch (match.kind) {
+  // The preprocessor has converted a float's text the same way.
+  const float* converted = handed.code == TOKEN_FLOAT_CONST ? &handed.floatValue : nullptr;
+  return numberToken(match.kind, handed.text, length, converted, value);
+}
+
+int Lexer::numberToken(NumberKind kind, const char* text, std::size_t length, const float* converted,
+                       TokenValue& value) {
+  switch (kind) {
     case NumberKind::Integer:
-      value.intValue = integerLiteralValue(std::string_view(handed.text, length));
+      value.intValue = integerLiteralValue(std::string_view(text, length));
       return TOK_INTCONSTANT;
     case NumberKind::Float:
-      // The preprocessor has converted the same text the same way.
-      value.floatValue = handed.code == TOKEN_FLOAT_CONST ? handed.floatValue
-                                                           : narrowToFloat(TextAsDouble(handed.text));
+      value.floatValue = converted ? *converted : narrowToFloat(TextAsDouble(text));
       return TOK_FLOATCONSTANT;
     case NumberKind::InvalidOctal:
       return errorEndingInput("Invalid Octal number.");
@@ -369,29 +388,14 @@ int Lexer::scanWord(TokenValue& value) {
   std::size_t start = position_;
   while (!atEnd() && isWordCharacter(buffer_[position_])) ++position_;
   noteText(start, position_ - start);
-
-  if (scannedText_ == "true" || scannedText_ == "false") {
-    value.boolValue = scannedText_ == "true";
-    return TOK_BOOLCONSTANT;
-  }
-  auto word = wordTable().find(scannedText_);
-  if (word != wordTable().end()) {
-    if (word->second.token == 0) return errorEndingInput("Illegal use of reserved word");
-    if (word->second.setsTypeSeen) context_.typeSeen = true;
-    return word->second.token;
-  }
-
+  WordClass word{};
+  classifyWord(scannedText_, word);
+  int token = wordToken(word, value);
+  if (token != kNoToken) return token;
   checkNameLength();
   value.text = newPoolString(scannedText_);
   value.symbol = context_.symbolTable.find(scannedText_);
-  // A structure's name is a type only where no type has been seen yet in this
-  // declaration: in "S a, S;" the second S is a new variable's name.
-  if (!context_.typeSeen && value.symbol && value.symbol->isVariable() &&
-      static_cast<Variable*>(value.symbol)->declaresType()) {
-    context_.typeSeen = true;
-    return TOK_TYPE_NAME;
-  }
-  return TOK_IDENTIFIER;
+  return nameToken(value);
 }
 
 int Lexer::scanNumber(TokenValue& value) {
@@ -400,17 +404,7 @@ int Lexer::scanNumber(TokenValue& value) {
   NumberMatch match = matchNumber(text, room);
   noteText(position_, match.length);
   position_ += match.length;
-  switch (match.kind) {
-    case NumberKind::Integer:
-      value.intValue = integerLiteralValue(scannedText_);
-      return TOK_INTCONSTANT;
-    case NumberKind::Float:
-      value.floatValue = narrowToFloat(TextAsDouble(scannedText_.c_str()));
-      return TOK_FLOATCONSTANT;
-    case NumberKind::InvalidOctal:
-      return errorEndingInput("Invalid Octal number.");
-  }
-  return 0;
+  return numberToken(match.kind, scannedText_.c_str(), scannedText_.size(), nullptr, value);
 }
 
 int Lexer::scanPunctuation(TokenValue&) {

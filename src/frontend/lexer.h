@@ -26,8 +26,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontend/literal_conversion.h"
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
 #include "types/symbol_table.h"
@@ -82,12 +84,15 @@ class Lexer {
  private:
   enum class StartCondition { Normal, InComment, AfterDot };
 
-  // What a name's atom stands for, found on its first use in the parse.
-  struct AtomWord {
+  // What a word's text makes it.
+  struct WordClass {
     enum Kind : uint8_t { Unclassified, Name, True, False, Keyword, Reserved };
     Kind kind;
     bool setsTypeSeen;
-    int token;         // keywords
+    int token;  // keywords
+  };
+  // What a name's atom stands for, found on its first use in the parse.
+  struct AtomWord : WordClass {
     PoolString* text;  // names and field selections, made on first use
     const HashedKey* key;  // with text: the text and its hash, for the symbol table
   };
@@ -103,6 +108,16 @@ class Lexer {
   int handedNumber(const PreprocessedToken& handed, TokenValue& value);
   AtomWord& wordOf(const PreprocessedToken& handed);
   PoolString* textOf(AtomWord& word, const PreprocessedToken& handed);
+  // Every text that is no keyword, reserved word or boolean is a name.
+  static void classifyWord(std::string_view text, WordClass& word);
+  // The token of a word that is no name, kNoToken for a name.
+  int wordToken(const WordClass& word, TokenValue& value);
+  // A name's token, once value has its text and symbol.
+  int nameToken(TokenValue& value);
+  // A whole number literal: its kind, its zero-terminated text, and for a
+  // float the value when it has been converted already.
+  int numberToken(NumberKind kind, const char* text, std::size_t length, const float* converted,
+                  TokenValue& value);
   // Copies a text that is scanned as text into the buffer; false when it
   // does not fit.
   bool load(const PreprocessedToken& handed);

@@ -45,16 +45,16 @@ constexpr FixedToken kFixedTokens[] = {
 #undef PP_TOKEN
 };
 
-int32_t HashOfText(const char* text) {
+int32_t HashOfText(std::string_view text) {
   int32_t h = 0;
-  for (const char* p = text; *p; ++p) h = AtomHashStep(h, *p);
+  for (char c : text) h = AtomHashStep(h, c);
   return h;
 }
 
-int32_t ProbeStepOfText(const char* text) {
+int32_t ProbeStepOfText(std::string_view text) {
   int32_t d = 0;
-  for (const char* p = text; *p; ++p) {
-    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+  for (char c : text) {
+    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
     uint32_t mixed = static_cast<uint32_t>(d) * 729u + b * 37u;
     d = static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(d, 1)));
   }
@@ -88,17 +88,21 @@ int NextIndex(const AtomTable* table, int index, int32_t d) {
   return Remainder(sum & 0x7FFFFFFFu, table->hashSize, table->hashBits);
 }
 
-bool EntryTakes(const AtomTable* table, int index, const char* text) {
+// Texts are compared by length first, which rejects most other texts at once.
+bool EntryTakes(const AtomTable* table, int index, std::string_view text) {
   const AtomHashEntry& entry = table->hash[index];
-  return entry.textOffset == 0 || std::strcmp(table->strings + entry.textOffset, text) == 0;
+  if (entry.textOffset == 0) return true;
+  return TextLengthAt(table, entry.textOffset) == static_cast<int>(text.size()) &&
+         std::memcmp(table->strings + entry.textOffset, text.data(), text.size()) == 0;
 }
 
-void ReportFailedLookup(const AtomTable* table, const char* text, const int* tried) {
+void ReportFailedLookup(const AtomTable* table, std::string_view text, const int* tried) {
   char line[kMaxStringText + 96];
   std::snprintf(line, sizeof line,
                 "*** Hash failed with more than %d collisions. Must increase hash table size. ***", kExtraProbes);
   ReportError(line);
-  std::snprintf(line, sizeof line, "*** New string \"%s\", hash=%04x, delta=%04x", text, tried[0],
+  std::snprintf(line, sizeof line, "*** New string \"%.*s\", hash=%04x, delta=%04x", static_cast<int>(text.size()),
+                text.data(), tried[0],
                 static_cast<unsigned>(ProbeStepOfText(text)));
   ReportError(line);
   for (int i = 0; i <= kExtraProbes; ++i) {
@@ -111,7 +115,7 @@ void ReportFailedLookup(const AtomTable* table, const char* text, const int* tri
 
 // The entry that holds text or is empty and may take it, or -1 when every
 // position of the probe sequence holds another text (tried has them).
-int ProbeText(const AtomTable* table, const char* text, int32_t hash, int* tried) {
+int ProbeText(const AtomTable* table, std::string_view text, int32_t hash, int* tried) {
   int index = FirstIndex(table, hash);
   tried[0] = index;
   if (EntryTakes(table, index, text)) return index;
@@ -124,7 +128,7 @@ int ProbeText(const AtomTable* table, const char* text, int32_t hash, int* tried
   return -1;
 }
 
-int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
+int LookUpText(const AtomTable* table, std::string_view text, int32_t hash) {
   int tried[kExtraProbes + 1];
   int index = ProbeText(table, text, hash, tried);
   if (index < 0 && atomCollisionDiagnostics) ReportFailedLookup(table, text, tried);
@@ -137,13 +141,13 @@ int LookUpText(const AtomTable* table, const char* text, int32_t hash) {
 // instead goes on probing: first with steps from an independent hash, so
 // colliding texts part ways, then one entry at a time, which always meets an
 // empty entry.
-int LookUpTextBeyondProbes(const AtomTable* table, const char* text, int32_t hash) {
+int LookUpTextBeyondProbes(const AtomTable* table, std::string_view text, int32_t hash) {
   constexpr int kIndependentProbes = 64;
   int size = table->hashSize;
   int index = FirstIndex(table, hash);
   int32_t d = ProbeStepOfText(text);
   for (int i = 1; i <= kExtraProbes; ++i) index = NextIndex(table, index, d);
-  std::size_t independent = std::hash<std::string_view>{}(std::string_view(text));
+  std::size_t independent = std::hash<std::string_view>{}(text);
   int step = size > 1 ? 1 + static_cast<int>(independent % static_cast<std::size_t>(size - 1)) : 1;
   for (int i = 0; i < kIndependentProbes; ++i) {
     index = static_cast<int>((static_cast<int64_t>(index) + step) % size);
@@ -163,7 +167,7 @@ bool RebuildHash(AtomTable* table) {
     return false;
   }
   for (int atom = table->nextAtom; atom < old.nextAtom; ++atom) {
-    if (!InternFixed(table, old.strings + old.atomText[atom], atom)) {
+    if (!InternFixed(table, AtomView(&old, atom), atom)) {
       FreeAtoms(table);
       *table = old;
       return false;
@@ -173,7 +177,7 @@ bool RebuildHash(AtomTable* table) {
   return true;
 }
 
-int FindEntry(AtomTable* table, const char* text, int32_t hash) {
+int FindEntry(AtomTable* table, std::string_view text, int32_t hash) {
   int index = LookUpText(table, text, hash);
   while (index < 0) {
     if (IsSparse(table)) return LookUpTextBeyondProbes(table, text, hash);
@@ -183,13 +187,18 @@ int FindEntry(AtomTable* table, const char* text, int32_t hash) {
   return index;
 }
 
-int AddText(AtomTable* table, const char* text) {
-  int length = static_cast<int>(std::strlen(text));
-  if (length + table->stringsUsed + 1 >= table->stringsCapacity) {
+// Each text is stored after its length, so that neither a lookup nor the
+// hand-over ever counts its characters again.
+int AddText(AtomTable* table, std::string_view text) {
+  // Token texts are far shorter; a longer text is not entered at all.
+  if (text.size() > kMaxAtomTextLength) return 0;
+  int length = static_cast<int>(text.size());
+  int needed = kAtomLengthBytes + length + 1;
+  if (needed + table->stringsUsed >= table->stringsCapacity) {
     // Offsets are ints: the buffer stops growing at 1 GiB.
     constexpr int kMaxStringsCapacity = 1 << 30;
     int capacity = table->stringsCapacity;
-    while (length + table->stringsUsed + 1 >= capacity) {
+    while (needed + table->stringsUsed >= capacity) {
       if (capacity >= kMaxStringsCapacity) return 0;
       capacity *= 2;
     }
@@ -200,9 +209,11 @@ int AddText(AtomTable* table, const char* text) {
     table->strings = grown;
     table->stringsCapacity = capacity;
   }
-  int offset = table->stringsUsed;
-  std::memcpy(table->strings + offset, text, length + 1);
-  table->stringsUsed += length + 1;
+  int offset = table->stringsUsed + kAtomLengthBytes;
+  std::memcpy(table->strings + table->stringsUsed, &length, kAtomLengthBytes);
+  std::memcpy(table->strings + offset, text.data(), text.size());
+  table->strings[offset + length] = '\0';
+  table->stringsUsed += needed;
   return offset;
 }
 
@@ -230,7 +241,7 @@ bool GrowAtomArrays(AtomTable* table, int needed) {
 }
 
 // The entry for text, with the text copied in when the entry was empty.
-AtomHashEntry* EntryWithText(AtomTable* table, const char* text, int32_t hash) {
+AtomHashEntry* EntryWithText(AtomTable* table, std::string_view text, int32_t hash) {
   int index = FindEntry(table, text, hash);
   if (index < 0) return nullptr;
   AtomHashEntry* entry = &table->hash[index];
@@ -378,7 +389,7 @@ thread_local KeptAtomsCloser keptAtomsCloser;
 // The entry holding the text of an atom of the table (found along the probes
 // that placed it, which the latest entries cannot have lengthened), or -1.
 int EntryOfAtom(const AtomTable* table, int atom) {
-  const char* text = table->strings + table->atomText[atom];
+  std::string_view text = AtomView(table, atom);
   int32_t hash = HashOfText(text);
   int tried[kExtraProbes + 1];
   int index = ProbeText(table, text, hash, tried);
@@ -428,9 +439,18 @@ void FreeAtoms(AtomTable* table) {
   *table = AtomTable{};
 }
 
-int InternString(AtomTable* table, const char* text) { return InternHashedText(table, text, HashOfText(text)); }
+int InternString(AtomTable* table, const char* text) {
+  std::string_view view(text);
+  return InternHashedText(table, view, HashOfText(view));
+}
 
-int InternHashedText(AtomTable* table, const char* text, int32_t hash) {
+int InternHashedText(AtomTable* table, std::string_view text, int32_t hash) {
+  // Most names are met again and again: one probe finds them.
+  const AtomHashEntry& first = table->hash[FirstIndex(table, hash)];
+  if (first.atom != 0 && TextLengthAt(table, first.textOffset) == static_cast<int>(text.size()) &&
+      std::memcmp(table->strings + first.textOffset, text.data(), text.size()) == 0) {
+    return first.atom;
+  }
   AtomHashEntry* entry = EntryWithText(table, text, hash);
   if (!entry) return 0;
   if (entry->atom != 0) return entry->atom;
@@ -443,7 +463,7 @@ int InternHashedText(AtomTable* table, const char* text, int32_t hash) {
   return atom;
 }
 
-bool InternFixed(AtomTable* table, const char* text, int atom) {
+bool InternFixed(AtomTable* table, std::string_view text, int atom) {
   if (atom < 0) return false;
   AtomHashEntry* entry = EntryWithText(table, text, HashOfText(text));
   if (!entry || !GrowAtomArrays(table, atom + 1)) return false;

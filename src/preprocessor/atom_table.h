@@ -8,10 +8,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "platform/thread_local.h"
 
 namespace esslc {
+
+// Every text in the strings buffer follows its length in this many bytes.
+constexpr int kAtomLengthBytes = static_cast<int>(sizeof(int));
+// The longest text the table takes (token texts are far shorter).
+constexpr std::size_t kMaxAtomTextLength = std::size_t{1} << 20;
 
 struct AtomHashEntry {
   int textOffset;  // 0: the entry is empty
@@ -19,7 +26,7 @@ struct AtomHashEntry {
 };
 
 struct AtomTable {
-  char* strings;  // every interned text, each followed by a zero byte
+  char* strings;  // every interned text, after its length and before a zero byte
   int stringsCapacity;
   int stringsUsed;  // starts at 1: offset 0 names no text
   AtomHashEntry* hash;
@@ -45,8 +52,9 @@ bool StartAtoms(AtomTable* table);
 void RewindAtoms(AtomTable* table);
 int InternString(AtomTable* table, const char* text);
 // The same for a text whose hash the caller has made with AtomHashStep, one
-// character after the other from 0, while it read the text.
-int InternHashedText(AtomTable* table, const char* text, int32_t hash);
+// character after the other from 0, while it read the text. The text needs
+// no zero byte after it: the scanner interns names straight from the source.
+int InternHashedText(AtomTable* table, std::string_view text, int32_t hash);
 
 // An arithmetic shift right, spelled out for negative values.
 inline int32_t ShiftRightArithmetic(int32_t value, int count) {
@@ -59,7 +67,7 @@ inline int32_t AtomHashStep(int32_t hash, char c) {
   return static_cast<int32_t>(mixed ^ static_cast<uint32_t>(ShiftRightArithmetic(hash, 2)));
 }
 // Enters text under the given atom; false when memory runs out.
-bool InternFixed(AtomTable* table, const char* text, int atom);
+bool InternFixed(AtomTable* table, std::string_view text, int atom);
 // The text of any value, with a descriptive text for values naming no atom.
 const char* GetAtomString(const AtomTable* table, int atom);
 // The text of an atom that is known to be valid (token codes and atoms the
@@ -67,6 +75,20 @@ const char* GetAtomString(const AtomTable* table, int atom);
 inline const char* AtomText(const AtomTable* table, int atom) {
   if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
   return table->strings + table->atomText[atom];
+}
+
+// The length stored in front of the text at `offset` of the strings.
+inline int TextLengthAt(const AtomTable* table, int offset) {
+  int length;
+  std::memcpy(&length, table->strings + offset - kAtomLengthBytes, kAtomLengthBytes);
+  return length;
+}
+
+// AtomText with its length, which is kept beside the text.
+inline std::string_view AtomView(const AtomTable* table, int atom) {
+  if (atom < 0 || atom >= table->nextAtom) return "<invalid atom>";
+  int offset = table->atomText[atom];
+  return std::string_view(table->strings + offset, static_cast<std::size_t>(TextLengthAt(table, offset)));
 }
 int ReversedAtom(const AtomTable* table, int atom);
 

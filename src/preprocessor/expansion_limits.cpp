@@ -4,8 +4,7 @@
 
 namespace esslc {
 
-bool CountExpandedToken() {
-  if (++cpp->expandedTokens <= kMaxExpandedTokens) return true;
+bool ExpandedTokensExhausted() {
   StopPreprocessing("macro expansion produces too many tokens");
   return false;
 }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "preprocessor/preprocessor_state.h"
+
 namespace esslc {
 
 // Tokens replayed from macro bodies and arguments in one parse. Real shaders
@@ -21,8 +23,14 @@ constexpr std::size_t kMaxRecordedArgumentBytes = std::size_t{64} << 20;
 // recursion in argument prescan.
 constexpr int kMaxMacroCallNesting = 64;
 
+// Ends the input after the token budget ran out; always false.
+bool ExpandedTokensExhausted();
 // False when the token budget is used up (the input has then been ended).
-bool CountExpandedToken();
+// Counted for every replayed token, so the common case is inline.
+inline bool CountExpandedToken() {
+  if (++cpp->expandedTokens <= kMaxExpandedTokens) return true;
+  return ExpandedTokensExhausted();
+}
 // False when the argument byte budget is used up.
 bool CountRecordedArgumentBytes(std::size_t bytes);
 

@@ -1,10 +1,13 @@
 #include <cstring>
+#include <string_view>
 
 #include "preprocessor/atom_table.h"
 #include "preprocessor/directives.h"
 #include "preprocessor/macro_expansion.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
+#include "preprocessor/string_input.h"
 
 namespace esslc {
 
@@ -23,39 +26,44 @@ bool EndWithError(const char* text) {
   return false;
 }
 
-const char* HandedOverText(int token, const PreTokenValue* value) {
+std::string_view HandedOverText(int token, const PreTokenValue* value) {
   if (token == TOKEN_INT_CONST || token == TOKEN_FLOAT_CONST) return value->text;
-  if (token == TOKEN_IDENT) return AtomText(&atable, value->atom);
-  return AtomText(&atable, token);
+  if (token == TOKEN_IDENT) return AtomView(&atable, value->atom);
+  return AtomView(&atable, token);
 }
 
 }  // namespace
 
 bool NextPreprocessedToken(PreprocessedToken* handed) {
-  if (!cpp || cpp->finished) return false;
-  PreTokenValue& value = cpp->handedOver;
+  // The state stays the same object for the whole parse.
+  PreprocessorState* state = cpp;
+  if (!state || state->finished) return false;
+  PreTokenValue& value = state->handedOver;
   for (;;) {
-    int token = ScanNext(&value);
+    // Most tokens come straight from the source strings.
+    StringInput* source = state->sourceInput;
+    int token = source && state->currentInput == source && !state->inputEnded ? ScanToken(source, &value)
+                                                                               : ScanNext(&value);
     if (token == kEndOfInput) return FinishInput();
     if (token < 0) return EndWithError("preprocessor encountered non-ASCII character in shader source");
     if (token == '#') {
-      if (cpp->previousToken != '\n' && cpp->previousToken != 0) {
+      if (state->previousToken != '\n' && state->previousToken != 0) {
         return EndWithError("preprocessor command must not be preceded by any other statement in that line");
       }
       if (ReadDirective(&value) == kEndOfInput) return FinishInput();
       continue;
     }
-    cpp->previousToken = token;
-    if (token == TOKEN_IDENT && MayExpandMacro(value.atom) && ExpandMacro(value.atom, &value)) {
-      cpp->pastFirstStatement = 1;
+    state->previousToken = token;
+    if (token == TOKEN_IDENT && MayExpandMacro(state, value.atom) && ExpandMacro(value.atom, &value)) {
+      state->pastFirstStatement = 1;
       continue;
     }
     if (token == '\n') continue;
-    cpp->pastFirstStatement = 1;
-    const char* text = HandedOverText(token, &value);
-    int length = static_cast<int>(std::strlen(text));
-    if (length == 0) continue;
-    *handed = PreprocessedToken{token, token == TOKEN_IDENT ? value.atom : 0, text, length, value.floatValue};
+    state->pastFirstStatement = 1;
+    std::string_view text = HandedOverText(token, &value);
+    if (text.empty()) continue;
+    *handed = PreprocessedToken{token, token == TOKEN_IDENT ? value.atom : 0, text.data(),
+                                static_cast<int>(text.size()), value.floatValue};
     return true;
   }
 }

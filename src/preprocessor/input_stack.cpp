@@ -1,6 +1,8 @@
 #include "preprocessor/input_source.h"
 
 #include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
+#include "preprocessor/string_input.h"
 
 namespace esslc {
 
@@ -72,6 +74,7 @@ void PopInput() {
   InputSource* top = cpp->currentInput;
   if (top == &endOfInput || !top) return;
   cpp->currentInput = top->previous ? top->previous : &endOfInput;
+  if (top == cpp->sourceInput) cpp->sourceInput = nullptr;
   delete top;
 }
 
@@ -82,7 +85,9 @@ void PopAllInputs() {
 int ScanNext(PreTokenValue* value) {
   for (;;) {
     if (cpp->inputEnded) return kEndOfInput;
-    int token = cpp->currentInput->scan(value);
+    InputSource* top = cpp->currentInput;
+    if (top == cpp->sourceInput) return ScanToken(cpp->sourceInput, value);
+    int token = top->scan(value);
     if (token != kRescan) return token;
   }
 }

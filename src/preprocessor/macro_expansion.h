@@ -21,8 +21,7 @@ bool ExpandMacro(int atom, PreTokenValue* value);
 // False for a name ExpandMacro would certainly leave as it is: a name after
 // the fixed token codes that neither has a macro record nor is a built-in
 // macro. Most names are such, and this spares them the call.
-inline bool MayExpandMacro(int atom) {
-  const PreprocessorState* state = cpp;
+inline bool MayExpandMacro(const PreprocessorState* state, int atom) {
   if (atom <= kLastTokenCode) return true;
   std::size_t index = static_cast<std::size_t>(atom - kLastTokenCode - 1);
   if (index < state->macroByAtom.size() && state->macroByAtom[index]) return true;

@@ -79,7 +79,10 @@ void StartStrings(int count, const char* const* strings, const int* lengths, Pre
   cpp->strings = strings;
   cpp->lengths = lengths;
   cpp->pastFirstStatement = 0;
-  if (cpp->stringCount > 0) PushInput(NewStringInput());
+  if (cpp->stringCount > 0) {
+    cpp->sourceInput = NewStringInput();
+    PushInput(cpp->sourceInput);
+  }
 }
 
 void TearDownPreprocessor() {

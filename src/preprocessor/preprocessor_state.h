@@ -13,6 +13,7 @@
 namespace esslc {
 
 struct MemPool;
+class StringInput;
 struct MacroScope;
 struct MacroEntry;
 struct StreamBlock;
@@ -31,6 +32,9 @@ struct KeywordAtoms {
 struct PreprocessorState {
   const char* profile;
   InputSource* currentInput;
+  // The input over the source strings while it is on the stack: most tokens
+  // come straight from it, so it is scanned without the virtual call.
+  StringInput* sourceInput;
   int previousToken;  // the last token other than "#" handed over
   int pastFirstStatement;
   PreprocessorServices* services;  // null until StartStrings

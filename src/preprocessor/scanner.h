@@ -3,14 +3,70 @@
 // comments. A comment that spans lines reads as one newline token.
 #pragma once
 
+#include <cstddef>
+
 #include "preprocessor/input_source.h"
+#include "preprocessor/string_input.h"
 
 namespace esslc {
 
-class StringInput;
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
+inline bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// One token read through in's getch and ungetch.
-int ScanToken(StringInput* in, PreTokenValue* value);
+// Characters that are a whole token whatever follows them.
+inline bool IsLoneCharacterToken(char c) {
+  switch (c) {
+    case ';': case ',': case '(': case ')': case '{': case '}': case '[': case ']': case '?': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An operator of one or two characters at the scan position, read in place;
+// kRescan, with nothing read, for everything it leaves to getch.
+int ScanOperatorInPlace(StringInput* in);
+// The name whose first character `first` has just been read.
+int ScanName(StringInput* in, PreTokenValue* value, int first);
+// The token after the blanks that ScanCommonToken passed over, read
+// character by character through getch and ungetch.
+int ScanRestOfToken(StringInput* in, PreTokenValue* value);
+
+// The common tokens of a source string, read where they stand: the blanks
+// in this string, then a name, a newline or a character that is a token on
+// its own. kRescan, with the blanks passed over and counted, for everything
+// else (numbers, operators, comments, a string's end): ScanRestOfToken
+// takes those. Inline, since nearly every token of a source comes this way.
+inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
+  value->text[0] = '\0';
+  const char* rest = in->current();
+  std::size_t room = in->room();
+  std::size_t at = 0;
+  while (at < room && IsBlank(rest[at])) ++at;
+  in->advance(at);
+  value->intValue = at > 0 ? 1 : 0;
+  if (at == room) return kRescan;
+  char c = rest[at];
+  if (IsLoneCharacterToken(c)) {
+    in->advance(1);
+    return c;
+  }
+  if (c == '\n') return in->getch();  // counts the line
+  if (IsIdentifierStart(c)) {
+    in->advance(1);
+    return ScanName(in, value, c);
+  }
+  if (IsDigit(c)) return kRescan;
+  return ScanOperatorInPlace(in);
+}
+
+// One token of the source strings.
+inline int ScanToken(StringInput* in, PreTokenValue* value) {
+  int token = ScanCommonToken(in, value);
+  return token != kRescan ? token : ScanRestOfToken(in, value);
+}
 
 // A number whose first digit `first` has been read.
 int ScanNumber(StringInput* in, PreTokenValue* value, int first);
@@ -23,8 +79,5 @@ int ScanFloat(StringInput* in, PreTokenValue* value, int stop, int length);
 int IntegerTextValue(const char* text);
 // A double narrowed to float; overflow tells whether it became an infinity.
 float NarrowToFloat(double value, bool* overflow);
-
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace esslc

@@ -27,6 +27,6 @@ void StringInput::moveToNextString() {
   open(cpp->stringIndex);
 }
 
-InputSource* NewStringInput() { return new StringInput(); }
+StringInput* NewStringInput() { return new StringInput(); }
 
 }  // namespace esslc

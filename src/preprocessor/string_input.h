@@ -35,6 +35,13 @@ class StringInput final : public InputSource {
     while (position_ < limit_ && accept(static_cast<unsigned char>(text_[position_]))) ++position_;
   }
 
+  // The characters from the scan position on may be read in place, up to
+  // room() of them or the first zero byte, whichever comes first (both end
+  // this string); advance passes over some that hold no newline.
+  const char* current() const { return text_ + position_; }
+  std::size_t room() const { return limit_ - position_; }
+  void advance(std::size_t count) { position_ += count; }
+
   void ungetch(int ch) override {
     if (ch == kEndOfInput || exhausted_ || position_ == 0) return;
     --position_;
@@ -58,6 +65,6 @@ class StringInput final : public InputSource {
 };
 
 // Reads cpp->strings from cpp->stringIndex on.
-InputSource* NewStringInput();
+StringInput* NewStringInput();
 
 }  // namespace esslc

@@ -23,26 +23,41 @@ void InitBlock(StreamBlock* block) {
 
 // Macro arguments are recorded into heap streams that go when their call
 // has been read: their blocks and headers are kept for the parse's next ones
-// (ReleaseSpareStreams).
-StreamBlock* NewHeapBlock() {
-  StreamBlock* block = cpp ? cpp->spareBlocks : nullptr;
-  if (block) {
-    cpp->spareBlocks = block->next;
-  } else {
-    block = static_cast<StreamBlock*>(hostAllocateOrAbort(sizeof(StreamBlock)));
+// in the parse state's lists of spares, linked through their `next`
+// (ReleaseSpareStreams frees them). Outside a parse nothing is kept.
+template <typename T>
+T* TakeSpare(T* PreprocessorState::*spares) {
+  T* item = cpp ? cpp->*spares : nullptr;
+  if (!item) return static_cast<T*>(hostAllocateOrAbort(sizeof(T)));
+  cpp->*spares = item->next;
+  return item;
+}
+
+template <typename T>
+void KeepSpare(T* PreprocessorState::*spares, T* item) {
+  if (!cpp) {
+    hostFree(item);
+    return;
   }
+  item->next = cpp->*spares;
+  cpp->*spares = item;
+}
+
+template <typename T>
+void FreeSpares(T* PreprocessorState::*spares) {
+  while (T* item = cpp->*spares) {
+    cpp->*spares = item->next;
+    hostFree(item);
+  }
+}
+
+StreamBlock* NewHeapBlock() {
+  StreamBlock* block = TakeSpare(&PreprocessorState::spareBlocks);
   InitBlock(block);
   return block;
 }
 
-void DropHeapBlock(StreamBlock* block) {
-  if (!cpp) {
-    hostFree(block);
-    return;
-  }
-  block->next = cpp->spareBlocks;
-  cpp->spareBlocks = block;
-}
+void DropHeapBlock(StreamBlock* block) { KeepSpare(&PreprocessorState::spareBlocks, block); }
 
 // Frees the blocks after the first, which alone comes from the pool.
 void FreeLaterBlocks(void* argument) {
@@ -78,7 +93,7 @@ void AppendText(TokenRecording* stream, const char* text) {
 
 void AppendAtom(TokenRecording* stream, int atom) {
   AppendBytes(stream, &atom, sizeof atom);
-  stream->byteCount += std::strlen(AtomText(&atable, atom)) + 1;
+  stream->byteCount += AtomView(&atable, atom).size() + 1;
 }
 
 // -1 at the end of the stream.
@@ -131,12 +146,7 @@ TokenRecording* CreateStream(const char* name, MemPool* pool) {
     stream = static_cast<TokenRecording*>(PoolAlloc(pool, sizeof(TokenRecording)));
     first = static_cast<StreamBlock*>(PoolAlloc(pool, sizeof(StreamBlock)));
   } else {
-    stream = cpp ? cpp->spareStreams : nullptr;
-    if (stream) {
-      cpp->spareStreams = stream->next;
-    } else {
-      stream = static_cast<TokenRecording*>(hostAllocateOrAbort(sizeof(TokenRecording)));
-    }
+    stream = TakeSpare(&PreprocessorState::spareStreams);
     first = NewHeapBlock();
   }
   InitBlock(first);
@@ -153,24 +163,13 @@ void DestroyStream(TokenRecording* stream) {
     DropHeapBlock(block);
     block = next;
   }
-  if (!cpp) {
-    hostFree(stream);
-    return;
-  }
-  stream->next = cpp->spareStreams;
-  cpp->spareStreams = stream;
+  KeepSpare(&PreprocessorState::spareStreams, stream);
 }
 
 void ReleaseSpareStreams() {
   if (!cpp) return;
-  while (StreamBlock* block = cpp->spareBlocks) {
-    cpp->spareBlocks = block->next;
-    hostFree(block);
-  }
-  while (TokenRecording* stream = cpp->spareStreams) {
-    cpp->spareStreams = stream->next;
-    hostFree(stream);
-  }
+  FreeSpares(&PreprocessorState::spareBlocks);
+  FreeSpares(&PreprocessorState::spareStreams);
 }
 
 void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value) {
@@ -204,7 +203,11 @@ void RestartStream(TokenRecording* stream) {
   stream->first->position = 0;
 }
 
-int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
+namespace {
+
+// Any token, byte by byte across blocks; kept out of line so that the
+// in-place decoding stays a small leaf function.
+__attribute__((noinline)) int NextStreamTokenSlowly(TokenRecording* stream, PreTokenValue* value) {
   int token = NextByte(stream);
   if (token < 0) return kEndOfInput;
   if (token >= kCodeMarker) token += 128;
@@ -231,6 +234,30 @@ int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
     default:
       return token;
   }
+}
+
+}  // namespace
+
+int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
+  // Most replayed tokens are names and operators that lie whole in the block
+  // being read: they are decoded in place.
+  StreamBlock* block = stream->current;
+  if (block->count - block->position > static_cast<int>(sizeof(int))) {
+    const unsigned char* at = block->data + block->position;
+    int code = at[0] >= kCodeMarker ? at[0] + 128 : at[0];
+    if (code == TOKEN_IDENT || code == TOKEN_TYPE_IDENT) {
+      value->intValue = 0;
+      std::memcpy(&value->atom, at + 1, sizeof value->atom);
+      block->position += 1 + static_cast<int>(sizeof value->atom);
+      return TOKEN_IDENT;
+    }
+    if (code != '(' && code != TOKEN_INT_CONST && code != TOKEN_FLOAT_CONST && code != TOKEN_STRING_CONST) {
+      value->intValue = 0;
+      block->position += 1;
+      return code;
+    }
+  }
+  return NextStreamTokenSlowly(stream, value);
 }
 
 }  // namespace esslc

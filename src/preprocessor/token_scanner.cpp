@@ -11,8 +11,6 @@ constexpr const char* kLineContinuationMessage =
     "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
 constexpr int kCommentAbsent = -1000;
 
-bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // The next character is `second`: the longer token, else the shorter one with
@@ -22,6 +20,25 @@ int Either(StringInput* in, int second, int longer, int shorter) {
   if (ch == second) return longer;
   in->ungetch(ch);
   return shorter;
+}
+
+// A name that ends inside the current string, read where it stands: hashed
+// on the way and interned from the source text, never copied. False, with
+// nothing read, for a name that reaches the string's end (the next string may
+// go on with it) or is too long (its overflow is reported on the slow path).
+bool ScanIdentifierInPlace(StringInput* in, PreTokenValue* value, int first) {
+  const char* rest = in->current();
+  std::size_t room = in->room();
+  int32_t hash = AtomHashStep(0, static_cast<char>(first));
+  std::size_t length = 0;
+  while (length < room && IsIdentifierPart(rest[length])) {
+    hash = AtomHashStep(hash, rest[length]);
+    ++length;
+  }
+  if (length == room || rest[length] == '\0' || length + 1 > static_cast<std::size_t>(kMaxTokenText)) return false;
+  in->advance(length);
+  value->atom = InternHashedText(&atable, std::string_view(rest - 1, length + 1), hash);
+  return true;
 }
 
 int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
@@ -40,8 +57,7 @@ int ScanIdentifier(StringInput* in, PreTokenValue* value, int first) {
     }
   }
   in->ungetch(ch);
-  text[length] = '\0';
-  value->atom = InternHashedText(&atable, text, hash);
+  value->atom = InternHashedText(&atable, std::string_view(text, static_cast<std::size_t>(length)), hash);
   return TOKEN_IDENT;
 }
 
@@ -167,11 +183,67 @@ int ScanOperatorOrOther(StringInput* in, PreTokenValue* value, int ch) {
   }
 }
 
+
 }  // namespace
 
-int ScanToken(StringInput* in, PreTokenValue* value) {
-  for (;;) {
-    value->intValue = 0;
+namespace {
+
+// What an operator's first character makes with the character after it:
+// a two-character token, the first character alone, or kRescan where the
+// pair starts a comment, a number or a token of three characters.
+// `longer` when `second` is `next`, else `shorter`.
+int PairOr(char second, char next, int longer, int shorter) { return second == next ? longer : shorter; }
+
+int OperatorOfPair(char first, char second) {
+  switch (first) {
+    case '!': return PairOr(second, '=', TOKEN_NE_OP, '!');
+    case '%': return PairOr(second, '=', TOKEN_MOD_ASSIGN, PairOr(second, '>', TOKEN_RIGHT_BRACE_ALT, '%'));
+    case '&': return PairOr(second, '&', TOKEN_AND_OP, PairOr(second, '=', TOKEN_AND_ASSIGN, '&'));
+    case '*': return PairOr(second, '=', TOKEN_MUL_ASSIGN, '*');
+    case '+': return PairOr(second, '+', TOKEN_INC_OP, PairOr(second, '=', TOKEN_ADD_ASSIGN, '+'));
+    case '-': return PairOr(second, '-', TOKEN_DEC_OP, PairOr(second, '=', TOKEN_SUB_ASSIGN, '-'));
+    case ':': return PairOr(second, '>', TOKEN_RIGHT_BRACKET_ALT, ':');
+    case '=': return PairOr(second, '=', TOKEN_EQ_OP, '=');
+    case '^': return PairOr(second, '^', TOKEN_XOR_OP, PairOr(second, '=', TOKEN_XOR_ASSIGN, '^'));
+    case '|': return PairOr(second, '|', TOKEN_OR_OP, PairOr(second, '=', TOKEN_OR_ASSIGN, '|'));
+    case '<':
+      if (second == '<') return kRescan;
+      return PairOr(second, '%', TOKEN_LEFT_BRACE_ALT,
+                    PairOr(second, ':', TOKEN_LEFT_BRACKET_ALT, PairOr(second, '=', TOKEN_LE_OP, '<')));
+    case '>':
+      if (second == '>') return kRescan;
+      return PairOr(second, '=', TOKEN_GE_OP, '>');
+    case '.':
+      return IsDigit(second) || second == '.' ? kRescan : '.';
+    case '/':
+      if (second == '/' || second == '*') return kRescan;
+      return PairOr(second, '=', TOKEN_DIV_ASSIGN, '/');
+    default:
+      return kRescan;
+  }
+}
+
+bool IsTwoCharacterToken(int token) { return token > 255; }
+
+}  // namespace
+
+int ScanOperatorInPlace(StringInput* in) {
+  const char* rest = in->current();
+  if (in->room() < 2 || rest[1] == '\0') return kRescan;
+  int token = OperatorOfPair(rest[0], rest[1]);
+  if (token != kRescan) in->advance(IsTwoCharacterToken(token) ? 2 : 1);
+  return token;
+}
+
+int ScanName(StringInput* in, PreTokenValue* value, int first) {
+  if (ScanIdentifierInPlace(in, value, first)) return TOKEN_IDENT;
+  return ScanIdentifier(in, value, first);
+}
+
+int ScanRestOfToken(StringInput* in, PreTokenValue* value) {
+  for (bool first = true;; first = false) {
+    // The blanks before the token have been counted; a comment starts anew.
+    if (!first) value->intValue = 0;
     value->text[0] = '\0';
     int ch = in->getch();
     while (IsBlank(ch)) {

@@ -81,6 +81,34 @@ TEST(Scanner, StringsAreReadAsOneText) {
   EXPECT_EQ(r.text(), "abcd") << r.log();
 }
 
+// Names, operators and blanks are read in place within a string; where one
+// reaches a string's end, the next string goes on with it.
+TEST(Scanner, TokensGoOnAcrossStringEnds) {
+  struct Split {
+    std::vector<std::string> strings;
+    const char* text;
+  };
+  const Split cases[] = {
+      {{"a +", "= b"}, "a += b"},
+      {{"a=", "=b"}, "a == b"},
+      {{"x <", "<= 1"}, "x <<= 1"},
+      {{"c >", ">"}, "c >>"},
+      {{"x.", "5"}, "x .5"},
+      {{"v.", "xy"}, "v . xy"},
+      {{"a /", "/ c\nd"}, "a d"},
+      {{"a /", "* c */ d"}, "a d"},
+      {{"ab  ", "  cd"}, "ab cd"},
+      {{"n", "ame1 x"}, "name1 x"},
+      {{"f(x", ")"}, "f ( x )"},
+      {{"a", "", "b"}, "ab"},
+  };
+  for (const Split& split : cases) {
+    PreprocessResult r = Preprocess(split.strings);
+    EXPECT_EQ(r.text(), split.text) << split.strings[0];
+    EXPECT_EQ(r.log(), "") << split.strings[0];
+  }
+}
+
 TEST(Scanner, HonoursLengthsWhenGiven) {
   const char* strings[] = {"abc junk", "def"};
   int lengths[] = {3, -1};
@@ -94,6 +122,24 @@ TEST(Scanner, HonoursLengthsWhenGiven) {
   }
   TearDownPreprocessor();
   EXPECT_EQ(text, "abcdef|");
+}
+
+// A length that cuts an operator or a name in two, and a zero byte before
+// the length, end the string there.
+TEST(Scanner, ALengthOrAZeroByteEndsAStringInsideAToken) {
+  const char text[] = "ab+=c\0de";
+  const char* strings[] = {text, "=d", text};
+  int lengths[] = {3, -1, 9};
+  RecordingServices services;
+  ASSERT_TRUE(SetUpPreprocessor());
+  StartStrings(3, strings, lengths, &services);
+  char buffer[64];
+  std::string joined;
+  for (int n = fillBuffer(buffer, sizeof buffer); n > 0; n = fillBuffer(buffer, sizeof buffer)) {
+    joined += std::string(buffer, n) + "|";
+  }
+  TearDownPreprocessor();
+  EXPECT_EQ(joined, "ab|+=|dab|+=|c|");
 }
 
 // The token hand-over gives what fillBuffer copies, with the scanner's kind,
