@@ -65,9 +65,7 @@ const char* limitedConstructorName(Operator op) {
   }
 }
 
-void appendArgumentType(Function* function, TypedNode* argument) {
-  function->addArgument(Parameter{nullptr, new Type(argument->getType())});
-}
+void appendArgumentType(Function* function, TypedNode* argument) { function->addArgument(argument->getType()); }
 
 // Whatever the constructor became (a constant, a conversion, an aggregate, or
 // the empty aggregate that stands in for a failed one), it has the
@@ -119,12 +117,12 @@ Function* constructorFunction(ParseContext& context, TypeSpec type) {
     type.basicType = EBasicFloat;
     op = EOpConstructFloat;
   }
-  return new Function("", Type(type), op);
+  return context.newCallRecord(&emptyPoolString(), Type(type), op);
 }
 
 Function* namedFunction(ParseContext& context, SourceLocation line, const TokenValue& name) {
   if (context.checkReservedName(line, *name.text)) context.recover();
-  return new Function(name.text, Type(EBasicVoid, EPrecNone, EQualTemporary, 1), EOpNull);
+  return context.newCallRecord(name.text, Type(EBasicVoid, EPrecNone, EQualTemporary, 1), EOpNull);
 }
 
 void firstCallArgument(ParseContext& context, SemanticValue& result, const SemanticValue& header,
@@ -195,19 +193,19 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
   }
   if (exceedsDepth(context, result, line, "(", callValue.depth + 1)) {
     result.node = floatZero(context, line, EPrecNone);
-    delete call;
+    context.recycleCallRecord(call);
     return true;
   }
 
   if (call->getBuiltInOp() != EOpNull) {
     result.node = constructorCall(context, line, *call, arguments);
-    delete call;
+    context.recycleCallRecord(call);
     return true;
   }
 
   bool isBuiltIn = false;
   Function* function = context.lookUpFunction(line, *call, context.callKey, &isBuiltIn);
-  delete call;
+  context.recycleCallRecord(call);
   if (!function) {
     ConstantUnion* cell = newConstantCells(1);
     cell->setFloat(0.0f);

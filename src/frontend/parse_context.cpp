@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/thread_state.h"
+#include "types/symbol_table.h"
 #include "types/type.h"
 
 namespace esslc {
@@ -111,6 +112,14 @@ ParseContext* currentParseContext() {
 void setCurrentParseContext(ParseContext* context) {
   void** cell = parseContextCell();
   if (cell) *cell = context;
+}
+
+Function* ParseContext::newCallRecord(const PoolString* name, const Type& returnType, Operator op) {
+  if (spareCallRecords.empty()) return new Function(name, returnType, op);
+  Function* call = spareCallRecords.back();
+  spareCallRecords.pop_back();
+  call->resetForCall(name, returnType, op);
+  return call;
 }
 
 }  // namespace esslc

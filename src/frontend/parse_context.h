@@ -188,6 +188,12 @@ class ParseContext : public PreprocessorServices {
   // The key of the call being resolved, kept from call to call so that its
   // storage is reused.
   PoolString callKey;
+  // The record of a call being read (see Function::resetForCall): one a
+  // finished call gave back, else a new one. Calls nest, so the records
+  // given back form a stack.
+  Function* newCallRecord(const PoolString* name, const Type& returnType, Operator op);
+  void recycleCallRecord(Function* call) { spareCallRecords.push_back(call); }
+  PoolVector<Function*> spareCallRecords;
   bool parseStopped = false;
   // Some call of the shader reaches a function the shader defines or
   // declares: without one there is no recursion to look for.

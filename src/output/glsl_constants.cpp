@@ -10,22 +10,18 @@ namespace esslc {
 
 void GlslWriter::writeFloat(float value) { output_ << floatTexts_.text(value); }
 
-bool GlslWriter::copyEarlierConstant(const ConstantNode* node, int32_t count) {
-  const Type& type = node->getType();
-  const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
-                        static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
-  auto found = constantTexts_.find(key);
-  if (found == constantTexts_.end()) return false;
-  output_.appendOwnText(found->second.position, found->second.size);
-  return true;
-}
-
 // The output only grows while the writer runs, so a span of it stays valid.
-void GlslWriter::keepConstantText(const ConstantNode* node, int32_t count, std::size_t start) {
+void GlslWriter::writeLargeConstant(const ConstantNode* node, int32_t count) {
   const Type& type = node->getType();
   const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
                         static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
-  constantTexts_.emplace(key, TextSpan{start, output_.size() - start});
+  auto [entry, fresh] = constantTexts_.try_emplace(key, TextSpan{output_.size(), 0});
+  if (!fresh) {
+    output_.appendOwnText(entry->second.position, entry->second.size);
+    return;
+  }
+  writeConstantUnion(type, node->getValues(), node->getValues() + count);
+  entry->second.size = output_.size() - entry->second.position;
 }
 
 // A small constant's text follows from its shape and its cells alone: the

@@ -12,6 +12,7 @@
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
 #include "tree/intermediate.h"
+#include "tree/subtree_prefetch.h"
 
 namespace esslc {
 
@@ -166,6 +167,11 @@ class TranslationSurvey : public TreeVisitor {
   int riderCount_ = 0;
   int32_t loopInitialiserDepth_ = 0;
   PoolVector<TreeNode*> walk_;
+  SubtreePrefetcher prefetcher_;
+  // The pre-order walk of the subtree at top, for-loop initialisers included.
+  void walk(TreeNode* top);
+  // The pre-visit of node alone.
+  void visit(TreeNode* node);
   template <class Visit>
   void forwardToRiders(Visit visit) {
     for (int i = 0; i < riderCount_; ++i) {

@@ -82,6 +82,28 @@ void Function::addParameter(const Parameter& parameter) {
   parameter.type->appendDecoratedName(decoratedName_, kMaxFunctionKeyLength);
 }
 
+void Function::addArgument(const Type& type) {
+  const std::size_t index = parameters_.size();
+  if (index < argumentTypes_.size()) {
+    *argumentTypes_[index] = type;
+  } else {
+    argumentTypes_.push_back(new Type(type));
+  }
+  parameters_.push_back(Parameter{nullptr, argumentTypes_[index]});
+}
+
+void Function::resetForCall(const PoolString* name, const Type& returnType, Operator builtInOp) {
+  setName(name);
+  setUniqueId(0);
+  parameters_.clear();
+  returnType_ = returnType;
+  decoratedName_.assign(name->data(), name->size());
+  decoratedName_ += '(';
+  builtInOp_ = builtInOp;
+  extensionName_.clear();
+  hasBody_ = false;
+}
+
 void Function::writeCallKey(PoolString& key) const {
   key.assign(getName().data(), getName().size());
   key += '(';

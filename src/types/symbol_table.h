@@ -69,6 +69,10 @@ class Symbol : public PoolObject {
   Function* asFunction();
   const Function* asFunction() const;
 
+ protected:
+  // Keeps name (see the constructor).
+  void setName(const PoolString* name) { name_ = name; }
+
  private:
   const PoolString* name_;
   int32_t uniqueId_ = 0;
@@ -146,9 +150,15 @@ class Function : public Symbol {
   // Appends the parameter and its type's decorated name (as far as the key
   // has room).
   void addParameter(const Parameter& parameter);
-  // Appends the parameter only: for the argument list of a call, whose key
-  // is built once, when the call is complete, by writeCallKey.
-  void addArgument(const Parameter& parameter) { parameters_.push_back(parameter); }
+  // Appends an unnamed parameter of a copy of type, without the key: for the
+  // argument list of a call, whose key is built once, when the call is
+  // complete, by writeCallKey. The copy is made in a type this record held
+  // for an earlier call when there is one.
+  void addArgument(const Type& type);
+  // Makes a spent call record what the constructor would make of these,
+  // keeping the storage of its lists and types for the next call: a shader
+  // makes a call record per call.
+  void resetForCall(const PoolString* name, const Type& returnType, Operator builtInOp);
   // Sets key to what decoratedName would be had every parameter been added
   // by addParameter. A call's key is only looked up, never kept, so it is
   // built in storage the caller reuses from call to call.
@@ -173,6 +183,8 @@ class Function : public Symbol {
   Operator builtInOp_;
   PoolString extensionName_;
   bool hasBody_ = false;
+  // The argument types of a call record, kept across resetForCall.
+  PoolVector<Type*> argumentTypes_;
 };
 
 // A key with its hash, so that a lookup through every scope hashes it once.

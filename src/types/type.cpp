@@ -59,8 +59,8 @@ Type::Type(const TypeSpec& spec)
   if (!spec.userDef || !spec.userDef->details_) return;
   const TypeDetails* source = spec.userDef->details_;
   // The structure's own record is shared; one that also names a field or
-  // links an array is not this type's to carry.
-  if (!source->fieldName && !source->arrayInfoNext) {
+  // carries an array's information is not this type's to carry.
+  if (!source->fieldName && !source->arrayInfoNext && source->maxArraySize == 0) {
     details_ = source;
     return;
   }
@@ -73,8 +73,7 @@ Type::Type(const TypeSpec& spec)
 Type::Type(TypeList* fields, std::string_view name, Precision precision)
     : Type(fields, newPoolString(name), precision) {}
 
-Type::Type(TypeList* fields, const PoolString* name, Precision precision)
-    : basicType_(EBasicStruct), precision_(static_cast<uint8_t>(precision)) {
+Type::Type(TypeList* fields, const PoolString* name, Precision precision) : Type(EBasicStruct, precision) {
   TypeDetails* details = new TypeDetails();
   details->structure = fields;
   details->typeName = name;
@@ -89,7 +88,6 @@ void Type::copyFrom(const Type& source, const StructureRemap& remap) {
   matrix_ = source.matrix_;
   array_ = source.array_;
   arraySize_ = source.arraySize_;
-  maxArraySize_ = source.maxArraySize_;
   details_ = nullptr;
   const TypeDetails* from = source.details_;
   if (!from) return;
@@ -107,6 +105,7 @@ void Type::copyFrom(const Type& source, const StructureRemap& remap) {
   }
   details->fieldName = newPoolCopy(from->fieldName);
   details->typeName = newPoolCopy(from->typeName);
+  details->maxArraySize = from->maxArraySize;
   details_ = details;
 }
 
@@ -148,7 +147,7 @@ int32_t Type::aggregateObjectSize() const {
     components = matrix_ ? int64_t{size_} * size_ : size_;
   }
   if (array_) {
-    int64_t elements = std::max<int64_t>({arraySize_, maxArraySize_, 0});
+    int64_t elements = std::max<int64_t>({arraySize_, getMaxArraySize(), 0});
     // Both factors are at most INT32_MAX, so the product fits in 64 bits.
     components = saturate(components) * elements;
   }

@@ -1,10 +1,10 @@
 // The type of every expression, variable, parameter, structure field and
 // function result, and the specifier record the grammar fills for a type.
 //
-// A Type is a small plain value (24 bytes): every typed tree node holds one,
+// A Type is a small plain value (16 bytes): every typed tree node holds one,
 // so its size is much of the memory a compile touches. The few members most
-// types leave empty (the structure, its name, the field name, the link of an
-// unsized array) sit in one shared TypeDetails record that is never changed
+// types leave empty (the structure, its name, the field name, the link and
+// the implied size of an unsized array) sit in one shared TypeDetails record that is never changed
 // once a type points to it: a setter gives its type a new record, so copies
 // made earlier keep what they had. Every type made from one structure
 // declaration shares its field list, and two structure types are equal only
@@ -74,6 +74,7 @@ struct TypeDetails : PoolObject {
   const PoolString* typeName = nullptr;
   const PoolString* fieldName = nullptr;
   Type* arrayInfoNext = nullptr;
+  int32_t maxArraySize = 0;
 };
 
 // For deep copies: which field list replaces a source field list in the copy.
@@ -116,15 +117,17 @@ constexpr std::size_t kMaxDecoratedNameLength = 4096;
 class Type : public PoolObject {
  public:
   // The neutral type of a fresh node: float, no precision, temporary, scalar.
-  Type() = default;
+  Type() : Type(EBasicFloat) {}
   Type(BasicType basicType, Precision precision = EPrecNone, Qualifier qualifier = EQualTemporary,
        int size = 1, bool matrix = false, bool array = false)
       : basicType_(static_cast<uint8_t>(basicType)),
-        precision_(static_cast<uint8_t>(precision)),
         qualifier_(static_cast<uint8_t>(qualifier)),
         size_(static_cast<int8_t>(size)),
+        precision_(static_cast<uint8_t>(precision)),
         matrix_(matrix),
-        array_(array) {}
+        array_(array),
+        arraySize_(0),
+        details_(nullptr) {}
   explicit Type(const TypeSpec& spec);
   // A structure type: EBasicStruct, temporary, size 1, with the given fields
   // (shared, not copied) and a pool copy of the name.
@@ -164,8 +167,10 @@ class Type : public PoolObject {
     arraySize_ = arraySize;
   }
   // For an unsized array: one more than the largest constant index seen.
-  int getMaxArraySize() const { return maxArraySize_; }
-  void setMaxArraySize(int maxArraySize) { maxArraySize_ = maxArraySize; }
+  int getMaxArraySize() const { return details_ ? details_->maxArraySize : 0; }
+  void setMaxArraySize(int maxArraySize) {
+    if (getMaxArraySize() != maxArraySize) ownDetails().maxArraySize = maxArraySize;
+  }
   // The list of types that share one unsized array variable's array size.
   Type* getArrayInfoNext() const { return details_ ? details_->arrayInfoNext : nullptr; }
   void setArrayInfoNext(Type* next);
@@ -236,17 +241,17 @@ class Type : public PoolObject {
   // empty one), which replaces it.
   TypeDetails& ownDetails();
 
-  uint8_t basicType_ = EBasicFloat;
-  uint8_t precision_ = EPrecNone;
-  uint8_t qualifier_ = EQualTemporary;
-  int8_t size_ = 1;
-  bool matrix_ = false;
-  bool array_ = false;
-  int32_t arraySize_ = 0;
-  int32_t maxArraySize_ = 0;
-  const TypeDetails* details_ = nullptr;
+  // Every constructor sets every member.
+  uint8_t basicType_;
+  uint8_t qualifier_;
+  int8_t size_;
+  uint8_t precision_ : 4;
+  bool matrix_ : 1;
+  bool array_ : 1;
+  int32_t arraySize_;
+  const TypeDetails* details_;
 };
 
-static_assert(sizeof(Type) <= 24, "every typed node holds a Type: keep it small");
+static_assert(sizeof(Type) <= 16, "every typed node holds a Type: keep it small");
 
 }  // namespace esslc

@@ -224,12 +224,12 @@ TEST_F(SymbolTableTest, FunctionKeyStopsGrowingAtItsLimit) {
 
   // A call's arguments build the same key, once, when asked.
   Function* arguments = new Function("f", Type(EBasicVoid));
-  for (int i = 0; i < 100; ++i) arguments->addArgument({nullptr, new Type(big)});
+  for (int i = 0; i < 100; ++i) arguments->addArgument(big);
   PoolString key("left over from an earlier call");
   arguments->writeCallKey(key);
   EXPECT_EQ(key, call->decoratedName());
   Function* vectorCall = new Function("g", Type(EBasicVoid));
-  vectorCall->addArgument({nullptr, new Type(vecType(2))});
+  vectorCall->addArgument(vecType(2));
   vectorCall->writeCallKey(key);
   EXPECT_EQ(key, "g(vf2;");
   delete call;
