@@ -240,7 +240,8 @@ bool IsTwoCharacterToken(int token) { return token > 255; }
 
 int ScanOperatorInPlace(StringInput* in) {
   const char* rest = in->current();
-  if (in->room() < 2 || rest[1] == '\0') return kRescan;
+  // The zero byte that ends a string may be the last byte there is.
+  if (in->room() < 2 || rest[0] == '\0' || rest[1] == '\0') return kRescan;
   int token = OperatorOfPair(rest[0], rest[1]);
   if (token != kRescan) in->advance(IsTwoCharacterToken(token) ? 2 : 1);
   return token;
