@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,26 @@ TEST(Scanner, HonoursLengthsWhenGiven) {
   }
   TearDownPreprocessor();
   EXPECT_EQ(text, "abcdef|");
+}
+
+// A string that ends right after its zero byte is never read beyond it,
+// whatever token stands before the end (the sanitizer run checks the reads).
+TEST(Scanner, ReadsNothingAfterAStringsZeroByte) {
+  for (const char* source : {"a+", "a", "a ", "+", "1.5", "x.y"}) {
+    std::size_t size = std::strlen(source) + 1;
+    std::unique_ptr<char[]> exact(new char[size]);
+    std::memcpy(exact.get(), source, size);
+    const char* strings[] = {exact.get()};
+    RecordingServices services;
+    ASSERT_TRUE(SetUpPreprocessor());
+    StartStrings(1, strings, nullptr, &services);
+    char buffer[64];
+    int count = 0;
+    while (fillBuffer(buffer, sizeof buffer) > 0) ++count;
+    TearDownPreprocessor();
+    EXPECT_GT(count, 0) << source;
+    EXPECT_TRUE(services.messages.empty()) << source;
+  }
 }
 
 // A length that cuts an operator or a name in two, and a zero byte before
