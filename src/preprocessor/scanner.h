@@ -27,6 +27,8 @@ inline bool IsLoneCharacterToken(char c) {
 
 // An operator of one or two characters at the scan position, read in place;
 // kRescan, with nothing read, for everything it leaves to getch.
+// A comment that ends inside this string is passed over in place too when it
+// reads as a newline: a line comment, or a block comment over lines.
 int ScanOperatorInPlace(StringInput* in);
 // The name whose first character `first` has just been read.
 int ScanName(StringInput* in, PreTokenValue* value, int first);
@@ -35,10 +37,12 @@ int ScanName(StringInput* in, PreTokenValue* value, int first);
 int ScanRestOfToken(StringInput* in, PreTokenValue* value);
 
 // The common tokens of a source string, read where they stand: the blanks
-// in this string, then a name, a newline or a character that is a token on
-// its own. kRescan, with the blanks passed over and counted, for everything
-// else (numbers, operators, comments, a string's end): ScanRestOfToken
-// takes those. Inline, since nearly every token of a source comes this way.
+// in this string, then a name, a newline, an operator or a comment that ends
+// in this string and reads as a newline. kRescan, with the blanks passed
+// over and counted, for everything else (numbers, strings, three-character
+// operators, a comment within a line, a string's end): ScanRestOfToken takes
+// those. Inline, since nearly every token of a
+// source comes this way.
 inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
   value->text[0] = '\0';
   const char* rest = in->current();

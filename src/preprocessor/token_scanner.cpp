@@ -7,9 +7,9 @@ namespace esslc {
 
 namespace {
 
+constexpr int kCommentAbsent = -1000;
 constexpr const char* kLineContinuationMessage =
     "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
-constexpr int kCommentAbsent = -1000;
 
 constexpr bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
@@ -238,10 +238,37 @@ bool IsTwoCharacterToken(int token) { return token > 255; }
 
 }  // namespace
 
+// After "//" or "/*" at the scan position: the comment passed over when it
+// ends in this string and reads as a newline, else kRescan with nothing
+// read. A block comment within a line is left to the slow scan, which goes
+// on to the token after it.
+int SkipCommentInPlace(StringInput* in) {
+  const char* rest = in->current();
+  std::size_t room = in->room();
+  if (rest[1] == '/') {
+    std::size_t end = 2;
+    while (end < room && rest[end] != '\n' && rest[end] != '\0') ++end;
+    if (end == room || rest[end] == '\0') return kRescan;
+    in->advance(end);
+    return in->getch();  // the newline, counted
+  }
+  bool sawNewline = false;
+  for (std::size_t at = 2; at < room && rest[at] != '\0'; ++at) {
+    if (rest[at] == '\n') sawNewline = true;
+    if (rest[at] == '*' && at + 1 < room && rest[at + 1] == '/') {
+      if (!sawNewline) return kRescan;
+      in->advanceOverLines(at + 2);
+      return '\n';
+    }
+  }
+  return kRescan;
+}
+
 int ScanOperatorInPlace(StringInput* in) {
   const char* rest = in->current();
   // The zero byte that ends a string may be the last byte there is.
   if (in->room() < 2 || rest[0] == '\0' || rest[1] == '\0') return kRescan;
+  if (rest[0] == '/' && (rest[1] == '/' || rest[1] == '*')) return SkipCommentInPlace(in);
   int token = OperatorOfPair(rest[0], rest[1]);
   if (token != kRescan) in->advance(IsTwoCharacterToken(token) ? 2 : 1);
   return token;
