@@ -30,6 +30,10 @@ inline bool IsLoneCharacterToken(char c) {
 // A comment that ends inside this string is passed over in place too when it
 // reads as a newline: a line comment, or a block comment over lines.
 int ScanOperatorInPlace(StringInput* in);
+// A decimal number at the scan position, short and without an exponent,
+// that ends inside this string, read in place; kRescan, with nothing read,
+// for every other number.
+int ScanNumberInPlace(StringInput* in, PreTokenValue* value);
 // The name whose first character `first` has just been read.
 int ScanName(StringInput* in, PreTokenValue* value, int first);
 // The token after the blanks that ScanCommonToken passed over, read
@@ -62,7 +66,7 @@ inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
     in->advance(1);
     return ScanName(in, value, c);
   }
-  if (IsDigit(c)) return kRescan;
+  if (IsDigit(c)) return ScanNumberInPlace(in, value);
   return ScanOperatorInPlace(in);
 }
 

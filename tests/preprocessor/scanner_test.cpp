@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScannerCases, ::testing::Values(
     Case{"3f 2h 5x 1.0f", "3 f 2 h 5 x 1.0 f", ""},
     // Octal digits stop at 8; the rest is a second number.
     Case{"08 0789", "08 07 89", ""},
-    Case{".e5", ". e5", ""}));
+    Case{".e5", ". e5", ""},
+    // Short decimal numbers, and what stops them.
+    Case{"7 0 5a 1.0f 017.5 08.5 123456789 1234567890 0.25; 1.5.", "7 0 5 a 1.0 f 017.5 08.5 123456789 1234567890 0.25 ; 1.5 .", ""}));
 
 INSTANTIATE_TEST_SUITE_P(Operators, ScannerCases, ::testing::Values(
     Case{"a<<=b>>=c&&d||e^^f", "a <<= b >>= c && d || e ^^ f", ""},
@@ -104,6 +106,9 @@ TEST(Scanner, TokensGoOnAcrossStringEnds) {
       {{"ab  ", "  cd"}, "ab cd"},
       {{"n", "ame1 x"}, "name1 x"},
       {{"f(x", ")"}, "f ( x )"},
+      {{"1", "2"}, "12"},
+      {{"1.", "5"}, "1.5"},
+      {{"0", "x1F"}, "0x1F"},
       {{"a", "", "b"}, "ab"},
   };
   for (const Split& split : cases) {
