@@ -10,6 +10,7 @@
 #include "frontend/literal_conversion.h"
 #include "frontend/parse_context.h"
 #include "glsl_parser.h"
+#include "preprocessor/hand_over.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_tokens.h"
 
@@ -193,7 +194,7 @@ int Lexer::nextToken(TokenValue& value) {
   for (;;) {
     if (atEnd()) {
       PreprocessedToken handed;
-      if (!NextPreprocessedToken(&handed)) {
+      if (!NextHandedOverToken(&handed)) {
         context_.reachedEnd = true;
         value.line = location();
         return 0;
