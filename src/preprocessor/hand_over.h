@@ -20,7 +20,7 @@ namespace esslc {
 bool HandOverFrom(int token, PreprocessedToken* handed);
 
 // The same tokens as NextPreprocessedToken.
-inline bool NextHandedOverToken(PreprocessedToken* handed) {
+__attribute__((always_inline)) inline bool NextHandedOverToken(PreprocessedToken* handed) {
   PreprocessorState* state = cpp;
   if (!state || state->finished) return false;
   StringInput* source = state->sourceInput;
