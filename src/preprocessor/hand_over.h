@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "platform/inlining.h"
 #include "preprocessor/atom_table.h"
 #include "preprocessor/macro_expansion.h"
 #include "preprocessor/preprocessor.h"
@@ -20,7 +21,7 @@ namespace esslc {
 bool HandOverFrom(int token, PreprocessedToken* handed);
 
 // The same tokens as NextPreprocessedToken.
-__attribute__((always_inline)) inline bool NextHandedOverToken(PreprocessedToken* handed) {
+ESSLC_ALWAYS_INLINE bool NextHandedOverToken(PreprocessedToken* handed) {
   PreprocessorState* state = cpp;
   if (!state || state->finished) return false;
   StringInput* source = state->sourceInput;

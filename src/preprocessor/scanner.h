@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/inlining.h"
 #include "preprocessor/input_source.h"
 #include "preprocessor/string_input.h"
 
@@ -47,7 +48,7 @@ int ScanRestOfToken(StringInput* in, PreTokenValue* value);
 // operators, a comment within a line, a string's end): ScanRestOfToken takes
 // those. Inline, since nearly every token of a
 // source comes this way.
-inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
+ESSLC_ALWAYS_INLINE int ScanCommonToken(StringInput* in, PreTokenValue* value) {
   value->text[0] = '\0';
   const char* rest = in->current();
   std::size_t room = in->room();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/host_allocator.h"
+#include "platform/inlining.h"
 #include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor.h"
@@ -207,7 +208,7 @@ namespace {
 
 // Any token, byte by byte across blocks; kept out of line so that the
 // in-place decoding stays a small leaf function.
-__attribute__((noinline)) int NextStreamTokenSlowly(TokenRecording* stream, PreTokenValue* value) {
+ESSLC_NOINLINE int NextStreamTokenSlowly(TokenRecording* stream, PreTokenValue* value) {
   int token = NextByte(stream);
   if (token < 0) return kEndOfInput;
   if (token >= kCodeMarker) token += 128;
