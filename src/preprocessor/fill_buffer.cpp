@@ -3,8 +3,8 @@
 
 #include "preprocessor/atom_table.h"
 #include "preprocessor/directives.h"
-#include "preprocessor/macro_expansion.h"
 #include "preprocessor/hand_over.h"
+#include "preprocessor/macro_expansion.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/scanner.h"
@@ -32,10 +32,6 @@ std::string_view HandedOverText(int token, const PreTokenValue* value) {
   if (token == TOKEN_IDENT) return AtomView(&atable, value->atom);
   return AtomView(&atable, token);
 }
-
-}  // namespace
-
-namespace {
 
 int ScanNextToken(PreprocessorState* state, PreTokenValue* value) {
   // Most tokens come straight from the source strings.

@@ -1,8 +1,8 @@
 // The hand-over of the common tokens, inline where the lexer asks for its
 // next token: while the source strings are read with no macro being
-// replayed, a name that no macro takes comes straight from the scanner,
-// without the hand-over's loop and its calls. Every other token, once
-// scanned, goes on through that loop.
+// replayed, a name that no macro takes, a short number or an operator comes
+// straight from the scanner, without the hand-over's loop and its calls.
+// Every other token, once scanned, goes on through that loop.
 #pragma once
 
 #include <string_view>

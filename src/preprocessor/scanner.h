@@ -17,7 +17,7 @@ constexpr bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
 constexpr bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Characters that are a whole token whatever follows them.
-inline bool IsLoneCharacterToken(char c) {
+constexpr bool IsLoneCharacterToken(char c) {
   switch (c) {
     case ';': case ',': case '(': case ')': case '{': case '}': case '[': case ']': case '?': case '~':
       return true;
@@ -42,11 +42,11 @@ int ScanName(StringInput* in, PreTokenValue* value, int first);
 int ScanRestOfToken(StringInput* in, PreTokenValue* value);
 
 // The common tokens of a source string, read where they stand: the blanks
-// in this string, then a name, a newline, an operator or a comment that ends
-// in this string and reads as a newline. kRescan, with the blanks passed
-// over and counted, for everything else (numbers, strings, three-character
-// operators, a comment within a line, a string's end): ScanRestOfToken takes
-// those. Inline, since nearly every token of a
+// in this string, then a name, a newline, a short number, an operator or a
+// comment that ends in this string and reads as a newline. kRescan, with
+// the blanks passed over and counted, for everything else (other numbers,
+// strings, three-character operators, a comment within a line, a string's
+// end): ScanRestOfToken takes those. Inline, since nearly every token of a
 // source comes this way.
 ESSLC_ALWAYS_INLINE int ScanCommonToken(StringInput* in, PreTokenValue* value) {
   value->text[0] = '\0';

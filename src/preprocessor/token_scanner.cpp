@@ -7,9 +7,9 @@ namespace esslc {
 
 namespace {
 
-constexpr int kCommentAbsent = -1000;
 constexpr const char* kLineContinuationMessage =
     "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
+constexpr int kCommentAbsent = -1000;
 
 constexpr bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
@@ -194,17 +194,12 @@ int ScanOperatorOrOther(StringInput* in, PreTokenValue* value, int ch) {
   }
 }
 
-
-}  // namespace
-
-namespace {
+// `longer` when `second` is `next`, else `shorter`.
+int PairOr(char second, char next, int longer, int shorter) { return second == next ? longer : shorter; }
 
 // What an operator's first character makes with the character after it:
 // a two-character token, the first character alone, or kRescan where the
 // pair starts a comment, a number or a token of three characters.
-// `longer` when `second` is `next`, else `shorter`.
-int PairOr(char second, char next, int longer, int shorter) { return second == next ? longer : shorter; }
-
 int OperatorOfPair(char first, char second) {
   switch (first) {
     case '!': return PairOr(second, '=', TOKEN_NE_OP, '!');
@@ -236,8 +231,6 @@ int OperatorOfPair(char first, char second) {
 
 bool IsTwoCharacterToken(int token) { return token > 255; }
 
-}  // namespace
-
 // After "//" or "/*" at the scan position: the comment passed over when it
 // ends in this string and reads as a newline, else kRescan with nothing
 // read. A block comment within a line is left to the slow scan, which goes
@@ -263,6 +256,8 @@ int SkipCommentInPlace(StringInput* in) {
   }
   return kRescan;
 }
+
+}  // namespace
 
 int ScanOperatorInPlace(StringInput* in) {
   const char* rest = in->current();
