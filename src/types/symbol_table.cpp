@@ -100,7 +100,7 @@ void Function::resetForCall(const PoolString* name, const Type& returnType, Oper
   decoratedName_.assign(name->data(), name->size());
   decoratedName_ += '(';
   builtInOp_ = builtInOp;
-  extensionName_.clear();
+  extensionName_ = nullptr;
   hasBody_ = false;
 }
 
@@ -110,7 +110,7 @@ void Function::writeCallKey(PoolString& key) const {
   for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
 }
 
-void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }
+void Function::setExtensionName(std::string_view name) { extensionName_ = newPoolString(name); }
 
 void Function::dump(InfoText& text) const {
   text << getName() << ": " << basicTypeText(returnType_.getBasicType()) << " " << decoratedName_ << "\n";

@@ -171,7 +171,8 @@ class Function : public Symbol {
   Operator getBuiltInOp() const { return builtInOp_; }
   void setBuiltInOp(Operator op) { builtInOp_ = op; }
   // Empty unless the function belongs to an extension.
-  const PoolString& getExtensionName() const { return extensionName_; }
+  const PoolString& getExtensionName() const { return extensionName_ ? *extensionName_ : emptyPoolString(); }
+  // Takes a pool copy of name.
   void setExtensionName(std::string_view name);
   bool hasBody() const { return hasBody_; }
   void setHasBody(bool hasBody = true) { hasBody_ = hasBody; }
@@ -181,7 +182,8 @@ class Function : public Symbol {
   Type returnType_;
   PoolString decoratedName_;
   Operator builtInOp_;
-  PoolString extensionName_;
+  // Null for the many functions of no extension.
+  const PoolString* extensionName_ = nullptr;
   bool hasBody_ = false;
   // The argument types of a call record, kept across resetForCall.
   PoolVector<Type*> argumentTypes_;
