@@ -178,7 +178,9 @@ void SymbolLevel::clear() {
     std::memset(static_cast<void*>(slots_), 0, sizeof(Slot) * capacity_);
   }
   count_ = 0;
-  overloads_.clear();
+  // A fresh table rather than clear(), which would wipe every bucket of a
+  // scope that once held many local prototypes at each later reuse.
+  if (!overloads_.empty()) overloads_ = OverloadMap(overloads_.get_allocator());
 }
 
 bool SymbolLevel::insertUnder(const HashedKey& key, Symbol* symbol) {

@@ -245,6 +245,7 @@ class SymbolLevel : public PoolObject {
 
  private:
   using Overloads = PoolVector<Function*>;
+  using OverloadMap = PoolHashMap<HashedKey, Overloads, HashedKeyHash>;
   // A symbol under its key's hash; the key is the symbol's decoratedName,
   // which does not change while the symbol is in a scope.
   struct Slot {
@@ -276,7 +277,7 @@ class SymbolLevel : public PoolObject {
   // The functions of the scope by their plain name (views of their names),
   // for the checks that one name is not both a function and a variable and
   // for binding operators to every overload.
-  PoolHashMap<HashedKey, Overloads, HashedKeyHash> overloads_;
+  OverloadMap overloads_;
 };
 
 class SymbolTable {
