@@ -28,8 +28,9 @@ constexpr std::string_view kEsBuiltInFunctionNames[] = {
 // The tables are hashed once, on first use: the translation asks about
 // every name it writes, and a search of a sorted table compares strings at
 // each of its steps. Open addressing in a table at most a quarter full, with
-// a hash of a few operations per character: most names asked about are
-// short and in no table, and their probe ends at the first empty slot.
+// a hash of a few operations per character. Most names asked about are in no
+// table: a bit for each pair of first and last character in the table turns
+// nearly all of them away before any hashing.
 class WordSet {
  public:
   template <std::size_t N>
@@ -42,10 +43,12 @@ class WordSet {
       std::size_t slot = hash(word) & mask_;
       while (slots_[slot].data() != nullptr && slots_[slot] != word) slot = (slot + 1) & mask_;
       slots_[slot] = word;
+      if (!word.empty()) ends_[static_cast<unsigned char>(word.front())] |= endBit(word);
     }
   }
 
   bool count(std::string_view word) const {
+    if (!word.empty() && !(ends_[static_cast<unsigned char>(word.front())] & endBit(word))) return false;
     for (std::size_t slot = hash(word) & mask_;; slot = (slot + 1) & mask_) {
       const std::string_view& entry = slots_[slot];
       if (entry.data() == nullptr) return false;
@@ -60,8 +63,11 @@ class WordSet {
     return static_cast<std::size_t>(value ^ (value >> 29));
   }
 
+  static uint64_t endBit(std::string_view word) { return uint64_t{1} << (static_cast<unsigned char>(word.back()) & 63); }
+
   std::vector<std::string_view> slots_;
   std::size_t mask_ = 0;
+  uint64_t ends_[256] = {};
 };
 
 template <std::size_t N>
