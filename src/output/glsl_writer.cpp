@@ -89,14 +89,16 @@ void GlslWriter::writeOwnName(std::string_view name) {
 }
 
 void GlslWriter::writeSymbolName(const PoolString& name) {
-  SymbolNameText& entry = symbolNameTexts_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts];
-  if (entry.name != &name) {
+  const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts;
+  SymbolNameText& entry = symbolNameTexts_[index];
+  if (!(symbolNamesKept_ >> index & 1) || entry.name != &name) {
     std::string_view text;
     if (!survey_.ownNameText(nameView(name), &text)) {
       output_ << survey_.ownName(nameView(name));
       return;
     }
     entry = SymbolNameText{&name, text};
+    symbolNamesKept_ |= uint64_t{1} << index;
   }
   output_ << entry.text;
 }

@@ -192,19 +192,25 @@ class GlslWriter : public TreeVisitor {
   // Texts of recent small constants (up to four cells), by shape and value.
   static constexpr std::size_t kSmallConstantTexts = 64;
   static constexpr std::size_t kSmallConstantTextLength = 64;
+  // The entries of these caches are left unset until kept (a writer is made
+  // for every compile); a bit for each tells which are.
   struct SmallConstantText {
-    uint64_t shape = 0;
-    uint32_t values[kSmallConstantCells] = {};
-    uint8_t size = 0;  // 0: empty
+    uint64_t shape;
+    uint32_t values[kSmallConstantCells];
+    uint8_t size;
     char text[kSmallConstantTextLength];
   };
   SmallConstantText smallConstantTexts_[kSmallConstantTexts];
+  uint64_t smallConstantsKept_ = 0;
+  static_assert(kSmallConstantTexts <= 64, "one bit for each entry");
   struct SymbolNameText {
     const PoolString* name;
     std::string_view text;
   };
   static constexpr std::size_t kSymbolNameTexts = 64;
-  SymbolNameText symbolNameTexts_[kSymbolNameTexts] = {};
+  SymbolNameText symbolNameTexts_[kSymbolNameTexts];
+  uint64_t symbolNamesKept_ = 0;
+  static_assert(kSymbolNameTexts <= 64, "one bit for each entry");
   // Where the text of each large constant written so far lies in the output.
   struct ConstantKey {
     const ConstantUnion* cells;
