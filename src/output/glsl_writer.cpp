@@ -442,10 +442,11 @@ void GlslWriter::writeSequence(AggregateNode* node) {
   pushStep(Step::RaiseDepth);
   const TreeNodeList& children = node->getChildren();
   if (!braces) prefetcher_.begin(children);
+  const bool fetchesAhead = !braces && prefetcher_.enabled();
   for (std::size_t i = 0; i < children.size(); ++i) {
     TreeNode* child = children[i];
     if (!child) continue;
-    if (!braces) pushStep(Step::Statement, node, false, static_cast<int32_t>(i));
+    if (fetchesAhead) pushStep(Step::Statement, node, false, static_cast<int32_t>(i));
     pushNode(child);
     if (needsSemicolon(child)) pushText(";\n");
   }
