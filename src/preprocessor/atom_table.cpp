@@ -391,6 +391,10 @@ thread_local KeptAtomsCloser keptAtomsCloser;
 int EntryOfAtom(const AtomTable* table, int atom) {
   std::string_view text = AtomView(table, atom);
   int32_t hash = HashOfText(text);
+  // Most atoms sit at their first probe, and an entry is known by its atom
+  // alone: no text need be compared.
+  int first = FirstIndex(table, hash);
+  if (table->hash[first].atom == atom) return first;
   int tried[kExtraProbes + 1];
   int index = ProbeText(table, text, hash, tried);
   if (index < 0) index = LookUpTextBeyondProbes(table, text, hash);
