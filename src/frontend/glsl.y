@@ -271,32 +271,15 @@ type_qualifier
     | UNIFORM { $$.type = uniformQualifier(context, $1.line); }
     ;
 
-// type_specifier_no_prec's alternatives, and type_specifier_nonarray's, are
-// repeated here, so that the common type reaches type_specifier in one
-// reduction.
+// type_specifier_no_prec's alternatives are repeated here, so that the
+// common type reaches type_specifier in one reduction. (The basic types are
+// not: telling them from an array type would read the next token before
+// their action runs, and the action's messages would then follow that
+// token's preprocessor messages.)
 type_specifier
-    : type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
+    : type_specifier_nonarray
+    | type_specifier_nonarray LEFT_BRACKET constant_expression RIGHT_BRACKET { arrayTypeSpecifier(context, $$.type, $2.line, $3.node); }
     | precision_qualifier type_specifier_no_prec { $$.type = precisionQualifiedType(context, $1.precision, $2.type); }
-    | VOID_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicVoid, 1, false); }
-    | FLOAT_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 1, false); }
-    | INT_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 1, false); }
-    | BOOL_TYPE { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 1, false); }
-    | VEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 2, false); }
-    | VEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 3, false); }
-    | VEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 4, false); }
-    | BVEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 2, false); }
-    | BVEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 3, false); }
-    | BVEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicBool, 4, false); }
-    | IVEC2 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 2, false); }
-    | IVEC3 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 3, false); }
-    | IVEC4 { $$.type = basicTypeSpecifier(context, $1.line, EBasicInt, 4, false); }
-    | MATRIX2 { checkShaderKind(context, $1.line, "mat2"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 2, true); }
-    | MATRIX3 { checkShaderKind(context, $1.line, "mat3"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 3, true); }
-    | MATRIX4 { checkShaderKind(context, $1.line, "mat4"); $$.type = basicTypeSpecifier(context, $1.line, EBasicFloat, 4, true); }
-    | SAMPLER2D { checkShaderKind(context, $1.line, "sampler2D"); $$.type = basicTypeSpecifier(context, $1.line, EBasicSampler2D, 1, false); }
-    | SAMPLERCUBE { checkShaderKind(context, $1.line, "samplerCube"); $$.type = basicTypeSpecifier(context, $1.line, EBasicSamplerCube, 1, false); }
-    | struct_specifier { checkShaderKind(context, $1.type.line, "struct"); $$.type = structTypeSpecifier(context, $1.type); }
-    | TYPE_NAME { $$.type = typeNameSpecifier(context, $1.line, $1.token); }
     ;
 
 precision_qualifier

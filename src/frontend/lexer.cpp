@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "frontend/literal_conversion.h"
@@ -22,17 +22,53 @@ struct WordEntry {
   bool setsTypeSeen;
 };
 
-const std::unordered_map<std::string_view, WordEntry>& wordTable() {
-  static const std::unordered_map<std::string_view, WordEntry> table = [] {
-    std::unordered_map<std::string_view, WordEntry> words;
-#define ESSLC_KEYWORD(text, token, sets) words.emplace(text, WordEntry{TOK_##token, sets});
+// The keywords and reserved words, all of them lower-case letters first, by
+// first letter and length: a word is compared with its few candidates only,
+// and most names with none.
+class WordTable {
+ public:
+  WordTable() {
+#define ESSLC_KEYWORD(text, token, sets) add(text, WordEntry{TOK_##token, sets});
 #include "frontend/keywords.def"
 #undef ESSLC_KEYWORD
-#define ESSLC_RESERVED_WORD(text) words.emplace(text, WordEntry{0, false});
+#define ESSLC_RESERVED_WORD(text) add(text, WordEntry{0, false});
 #include "frontend/reserved_words.def"
 #undef ESSLC_RESERVED_WORD
-    return words;
-  }();
+  }
+
+  // Null for a name.
+  const WordEntry* find(std::string_view text) const {
+    const Candidates* candidates = candidatesOf(text);
+    if (!candidates) return nullptr;
+    for (const Candidate& candidate : *candidates) {
+      if (std::memcmp(candidate.text, text.data(), text.size()) == 0) return &candidate.entry;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 31;
+  struct Candidate {
+    const char* text;
+    WordEntry entry;
+  };
+  using Candidates = std::vector<Candidate>;
+
+  const Candidates* candidatesOf(std::string_view text) const {
+    if (text.empty() || text.size() > kLongest || text[0] < 'a' || text[0] > 'z') return nullptr;
+    return &lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()];
+  }
+
+  void add(std::string_view text, WordEntry entry) {
+    if (text.empty() || text.size() > kLongest || text[0] < 'a' || text[0] > 'z') std::abort();
+    lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()].push_back(Candidate{text.data(), entry});
+  }
+
+  std::array<std::array<Candidates, kLongest + 1>, 26> lists_;
+};
+
+const WordTable& wordTable() {
+  static const WordTable table;
   return table;
 }
 
@@ -193,7 +229,9 @@ int Lexer::nextToken(TokenValue& value) {
   }
 }
 
-int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
+// The functions of the hand-over that every token passes are inline, so
+// that nextToken takes a handed-over token without further calls.
+inline int Lexer::takeHandedOver(const PreprocessedToken& handed, TokenValue& value) {
   bool name = handed.code == TOKEN_IDENT && handed.atom >= kFirstNameAtom;
   if (condition_ == StartCondition::AfterDot) return name ? handedFieldSelection(handed, value) : kNoToken;
   if (condition_ != StartCondition::Normal) return kNoToken;
@@ -219,19 +257,19 @@ void Lexer::classifyWord(std::string_view text, WordClass& word) {
     word.kind = text == "true" ? WordClass::True : WordClass::False;
     return;
   }
-  auto found = wordTable().find(text);
-  if (found == wordTable().end()) {
+  const WordEntry* found = wordTable().find(text);
+  if (!found) {
     word.kind = WordClass::Name;
-  } else if (found->second.token == 0) {
+  } else if (found->token == 0) {
     word.kind = WordClass::Reserved;
   } else {
     word.kind = WordClass::Keyword;
-    word.token = found->second.token;
-    word.setsTypeSeen = found->second.setsTypeSeen;
+    word.token = found->token;
+    word.setsTypeSeen = found->setsTypeSeen;
   }
 }
 
-Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
+inline Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
   std::size_t index = static_cast<std::size_t>(handed.atom - kFirstNameAtom);
   if (index >= words_.size()) {
     words_.resize(std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom)));
@@ -254,7 +292,6 @@ PoolString* Lexer::textOf(AtomWord& word, const PreprocessedToken& handed) {
   return word.text;
 }
 
-// Inline: every handed-over word passes through this and nameToken.
 inline int Lexer::wordToken(const WordClass& word, TokenValue& value) {
   switch (word.kind) {
     case WordClass::True:
@@ -282,7 +319,7 @@ inline int Lexer::nameToken(TokenValue& value) {
   return TOK_IDENTIFIER;
 }
 
-int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
+inline int Lexer::handedWord(const PreprocessedToken& handed, TokenValue& value) {
   noteText(handed.text, static_cast<std::size_t>(handed.length));
   AtomWord& word = wordOf(handed);
   int token = wordToken(word, value);
@@ -417,7 +454,7 @@ int Lexer::scanPunctuation(TokenValue&) {
 }
 
 // What a punctuation token tells about the declaration being read.
-void Lexer::notePunctuation(int token) {
+inline void Lexer::notePunctuation(int token) {
   switch (token) {
     case TOK_SEMICOLON:
     case TOK_LEFT_BRACE:

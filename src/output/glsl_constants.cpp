@@ -10,22 +10,18 @@ namespace esslc {
 
 void GlslWriter::writeFloat(float value) { output_ << floatTexts_.text(value); }
 
-bool GlslWriter::copyEarlierConstant(const ConstantNode* node, int32_t count) {
-  const Type& type = node->getType();
-  const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
-                        static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
-  auto found = constantTexts_.find(key);
-  if (found == constantTexts_.end()) return false;
-  output_.appendOwnText(found->second.position, found->second.size);
-  return true;
-}
-
 // The output only grows while the writer runs, so a span of it stays valid.
-void GlslWriter::keepConstantText(const ConstantNode* node, int32_t count, std::size_t start) {
+void GlslWriter::writeLargeConstant(const ConstantNode* node, int32_t count) {
   const Type& type = node->getType();
   const ConstantKey key{node->getValues(), type.getStructure(), count, static_cast<uint8_t>(type.getBasicType()),
                         static_cast<uint8_t>(type.getNominalSize()), type.isMatrix()};
-  constantTexts_.emplace(key, TextSpan{start, output_.size() - start});
+  auto [entry, fresh] = constantTexts_.try_emplace(key, TextSpan{output_.size(), 0});
+  if (!fresh) {
+    output_.appendOwnText(entry->second.position, entry->second.size);
+    return;
+  }
+  writeConstantUnion(type, node->getValues(), node->getValues() + count);
+  entry->second.size = output_.size() - entry->second.position;
 }
 
 // A small constant's text follows from its shape and its cells alone: the
@@ -41,8 +37,10 @@ void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells
     values[i] = static_cast<uint32_t>(cells[i].getInt());
     hash = (hash ^ values[i] ^ (static_cast<uint64_t>(cells[i].getType()) << 40)) * 0x9E3779B97F4A7C15ull;
   }
-  SmallConstantText& entry = smallConstantTexts_[(hash >> 32) % kSmallConstantTexts];
-  if (entry.size != 0 && entry.shape == shape && std::equal(values, values + kSmallConstantCells, entry.values)) {
+  const std::size_t index = (hash >> 32) % kSmallConstantTexts;
+  SmallConstantText& entry = smallConstantTexts_[index];
+  if ((smallConstantsKept_ >> index & 1) && entry.shape == shape &&
+      std::equal(values, values + kSmallConstantCells, entry.values)) {
     output_ << std::string_view(entry.text, entry.size);
     return;
   }
@@ -54,6 +52,7 @@ void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells
   std::copy(values, values + kSmallConstantCells, entry.values);
   entry.size = static_cast<uint8_t>(size);
   output_.copyOut(entry.text, size, start);
+  smallConstantsKept_ |= uint64_t{1} << index;
 }
 
 const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const ConstantUnion* cells,

@@ -83,7 +83,7 @@ void GlslWriter::writeStructDefinition(const Type& type) {
         output_ << field.type->getFieldName();
       } else {
         const PoolString& name = field.type->getFieldName();
-        writeFieldName(std::string_view(name.data(), name.size()));
+        writeDesktopName(nameView(name));
       }
       if (field.type->isArray()) output_ << arraySizeText(*field.type);
       output_ << ";\n";

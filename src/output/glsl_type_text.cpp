@@ -37,10 +37,10 @@ const char* builtInTypeText(const Type& type) {
 }
 
 std::string typeText(const Type& type, GlslDialect dialect) {
+  if (const char* text = builtInTypeText(type)) return text;
   if (type.isMatrix()) return "mat" + std::to_string(type.getNominalSize());
   if (type.isVector()) return vectorStem(type.getBasicType()) + std::to_string(type.getNominalSize());
-  if (type.getBasicType() == EBasicStruct) return desktopName(std::string_view(type.getTypeName().data(), type.getTypeName().size()), dialect);
-  return basicTypeText(type.getBasicType());
+  return desktopName(nameView(type.getTypeName()), dialect);
 }
 
 // An array declared without a size is as large as its constant indexes

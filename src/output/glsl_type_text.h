@@ -5,10 +5,14 @@
 #include <string_view>
 
 #include "output/translation_target.h"
+#include "runtime/pool_containers.h"
 
 namespace esslc {
 
 class Type;
+
+// The text of a name kept in the pool.
+inline std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
 
 // "mat3", "ivec2", "float", a structure's name (through desktopName); never
 // precision or array.

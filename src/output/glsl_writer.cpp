@@ -14,8 +14,6 @@ bool keepsName(const Type& type) {
   return type.getQualifier() == EQualAttribute || type.getQualifier() == EQualUniform;
 }
 
-std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
-
 // The core names of the ES texture lookups; null for any other function.
 const char* coreTextureFunction(std::string_view name) {
   if (name == "texture2D" || name == "textureCube") return "texture";
@@ -91,19 +89,21 @@ void GlslWriter::writeOwnName(std::string_view name) {
 }
 
 void GlslWriter::writeSymbolName(const PoolString& name) {
-  SymbolNameText& entry = symbolNameTexts_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts];
-  if (entry.name != &name) {
+  const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts;
+  SymbolNameText& entry = symbolNameTexts_[index];
+  if (!(symbolNamesKept_ >> index & 1) || entry.name != &name) {
     std::string_view text;
     if (!survey_.ownNameText(nameView(name), &text)) {
       output_ << survey_.ownName(nameView(name));
       return;
     }
     entry = SymbolNameText{&name, text};
+    symbolNamesKept_ |= uint64_t{1} << index;
   }
   output_ << entry.text;
 }
 
-void GlslWriter::writeFieldName(std::string_view name) {
+void GlslWriter::writeDesktopName(std::string_view name) {
   output_ << name;
   if (takesRenameSuffix(name, dialect_)) output_ << kRenameSuffix;
 }
@@ -157,10 +157,7 @@ void GlslWriter::visitConstantUnion(ConstantNode* node) {
     writeConstantUnion(type, cells, cells + count);
     return;
   }
-  if (copyEarlierConstant(node, count)) return;
-  const std::size_t start = output_.size();
-  writeConstantUnion(type, cells, cells + count);
-  keepConstantText(node, count, start);
+  writeLargeConstant(node, count);
 }
 
 bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
@@ -182,7 +179,7 @@ bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
         if (base && survey_.isBound(base->getType().getStructure())) {
           output_ << node->getType().getFieldName();
         } else {
-          writeFieldName(nameView(node->getType().getFieldName()));
+          writeDesktopName(nameView(node->getType().getFieldName()));
         }
       }
       return false;
@@ -361,7 +358,7 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
         } else if (node->isUserDefined()) {
           writeOwnName(callee);
         } else {
-          output_ << desktopName(callee, dialect_);
+          writeDesktopName(callee);
         }
         output_ << "(";
       } else {
@@ -443,8 +440,13 @@ void GlslWriter::writeSequence(AggregateNode* node) {
   std::size_t mark = beginPieces();
   if (braces) pushText("{\n");
   pushStep(Step::RaiseDepth);
-  for (TreeNode* child : node->getChildren()) {
+  const TreeNodeList& children = node->getChildren();
+  if (!braces) prefetcher_.begin(children);
+  const bool fetchesAhead = !braces && prefetcher_.enabled();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    TreeNode* child = children[i];
     if (!child) continue;
+    if (fetchesAhead) pushStep(Step::Statement, node, false, static_cast<int32_t>(i));
     pushNode(child);
     if (needsSemicolon(child)) pushText(";\n");
   }

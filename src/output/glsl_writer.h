@@ -18,6 +18,7 @@
 #include "output/translation_survey.h"
 #include "output/translation_target.h"
 #include "tree/intermediate.h"
+#include "tree/subtree_prefetch.h"
 
 namespace esslc {
 
@@ -62,6 +63,7 @@ class GlslWriter : public TreeVisitor {
     BranchEnd,        // flag: the branch had an expression
     AggregateChild,   // walk child index of node; flag: in- and post-visits wanted
     AggregateBetween, // child index of node is done; flag as above
+    Statement,        // statement index of the translation unit node begins
     Substitute,       // flag set: node (a sampler array index) reads element
                       // index from here on; clear: no longer
   };
@@ -138,8 +140,7 @@ class GlslWriter : public TreeVisitor {
   // A large constant whose cells and type were written before is copied from
   // its first text (a constant variable is the same storage at every use).
   static constexpr int32_t kKeptConstantCells = 16;
-  bool copyEarlierConstant(const ConstantNode* node, int32_t count);
-  void keepConstantText(const ConstantNode* node, int32_t count, std::size_t start);
+  void writeLargeConstant(const ConstantNode* node, int32_t count);
   static constexpr int32_t kSmallConstantCells = 4;
   void writeSmallConstant(const Type& type, const ConstantUnion* cells, int32_t count);
   // A name the host never binds, as the translation spells it: a variable,
@@ -150,7 +151,8 @@ class GlslWriter : public TreeVisitor {
   // usually share one name string, so its text is kept by the string's
   // address.
   void writeSymbolName(const PoolString& name);
-  void writeFieldName(std::string_view name);
+  // desktopName(name), the spelling of fields and of built-in functions.
+  void writeDesktopName(std::string_view name);
 
   BufferedText output_;
   std::size_t maxBytes_;
@@ -173,6 +175,9 @@ class GlslWriter : public TreeVisitor {
   // type of its own that needs its own definition.
   PoolSet<const TypeList*> declaredStructs_;
   PoolVector<Task> tasks_;
+  // Fetches the memory of each statement at global level while the one
+  // before it is written.
+  SubtreePrefetcher prefetcher_;
   // The sampler array indexes being written as one element, and the texts of
   // those pieces (a deque keeps their addresses).
   PoolMap<const BinaryNode*, int32_t> samplerElements_;
@@ -187,19 +192,25 @@ class GlslWriter : public TreeVisitor {
   // Texts of recent small constants (up to four cells), by shape and value.
   static constexpr std::size_t kSmallConstantTexts = 64;
   static constexpr std::size_t kSmallConstantTextLength = 64;
+  // The entries of these caches are left unset until kept (a writer is made
+  // for every compile); a bit for each tells which are.
   struct SmallConstantText {
-    uint64_t shape = 0;
-    uint32_t values[kSmallConstantCells] = {};
-    uint8_t size = 0;  // 0: empty
+    uint64_t shape;
+    uint32_t values[kSmallConstantCells];
+    uint8_t size;
     char text[kSmallConstantTextLength];
   };
   SmallConstantText smallConstantTexts_[kSmallConstantTexts];
+  uint64_t smallConstantsKept_ = 0;
+  static_assert(kSmallConstantTexts <= 64, "one bit for each entry");
   struct SymbolNameText {
     const PoolString* name;
     std::string_view text;
   };
   static constexpr std::size_t kSymbolNameTexts = 64;
-  SymbolNameText symbolNameTexts_[kSymbolNameTexts] = {};
+  SymbolNameText symbolNameTexts_[kSymbolNameTexts];
+  uint64_t symbolNamesKept_ = 0;
+  static_assert(kSymbolNameTexts <= 64, "one bit for each entry");
   // Where the text of each large constant written so far lies in the output.
   struct ConstantKey {
     const ConstantUnion* cells;

@@ -76,6 +76,9 @@ void GlslWriter::perform(const Task& task) {
     case Step::AggregateBetween:
       finishAggregateChild(static_cast<AggregateNode*>(task.node), task.index, task.flag);
       return;
+    case Step::Statement:
+      prefetcher_.startStatement(static_cast<AggregateNode*>(task.node)->getChildren(), task.index);
+      return;
     case Step::Substitute:
       if (task.flag) {
         samplerElements_[static_cast<const BinaryNode*>(task.node)] = task.index;
@@ -90,6 +93,7 @@ void GlslWriter::perform(const Task& task) {
 // return false and push their own pieces.
 void GlslWriter::enter(TreeNode* node) {
   if (!node) return;
+  prefetcher_.step();
   switch (node->nodeClass()) {
     case NodeClass::Symbol:
       visitSymbol(static_cast<SymbolNode*>(node));

@@ -38,8 +38,6 @@ SymbolNode* writtenVariable(TreeNode* target) {
   return nullptr;
 }
 
-std::string_view nameView(const PoolString& name) { return std::string_view(name.data(), name.size()); }
-
 }  // namespace
 
 TranslationSurvey::TranslationSurvey() {
@@ -54,12 +52,29 @@ TranslationSurvey::TranslationSurvey() {
 // than the general traversal: every child is pushed when its parent is
 // visited, the first on top. A null entry marks the end of a for loop's
 // initialiser, which the general traversal never enters but the writer
-// prints: it is walked right after the loop's own visit.
+// prints: it is walked right after the loop's own visit. The statements at
+// global level are walked one after the other, each fetching the memory of
+// the next ahead.
 void TranslationSurvey::survey(TreeNode* root) {
   if (!root) return;
+  AggregateNode* unit = root->asAggregate();
+  if (!unit || unit->getOp() != EOpSequence) {
+    walk(root);
+    return;
+  }
+  visit(root);
+  const TreeNodeList& statements = unit->getChildren();
+  prefetcher_.begin(statements);
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    prefetcher_.startStatement(statements, i);
+    if (statements[i]) walk(statements[i]);
+  }
+}
+
+void TranslationSurvey::walk(TreeNode* top) {
   PoolVector<TreeNode*>& stack = walk_;
   stack.clear();
-  stack.push_back(root);
+  stack.push_back(top);
   while (!stack.empty()) {
     TreeNode* node = stack.back();
     stack.pop_back();
@@ -67,25 +82,8 @@ void TranslationSurvey::survey(TreeNode* root) {
       --loopInitialiserDepth_;
       continue;
     }
-    switch (node->nodeClass()) {
-      case NodeClass::Symbol:
-        visitSymbol(static_cast<SymbolNode*>(node));
-        break;
-      case NodeClass::Binary:
-        visitBinary(VisitPre, static_cast<BinaryNode*>(node));
-        break;
-      case NodeClass::Unary:
-        visitUnary(VisitPre, static_cast<UnaryNode*>(node));
-        break;
-      case NodeClass::Aggregate:
-        visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
-        break;
-      case NodeClass::Constant:
-      case NodeClass::Selection:
-      case NodeClass::Loop:
-      case NodeClass::Branch:
-        break;
-    }
+    prefetcher_.step();
+    visit(node);
     pushChildrenLastFirst(node, stack);
     // A loop's initialiser is surveyed too, first, with its depth counted.
     if (node->nodeClass() == NodeClass::Loop) {
@@ -96,6 +94,28 @@ void TranslationSurvey::survey(TreeNode* root) {
         stack.push_back(init);
       }
     }
+  }
+}
+
+void TranslationSurvey::visit(TreeNode* node) {
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Binary:
+      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
+      return;
+    case NodeClass::Unary:
+      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
+      return;
+    case NodeClass::Aggregate:
+      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
+      return;
+    case NodeClass::Constant:
+    case NodeClass::Selection:
+    case NodeClass::Loop:
+    case NodeClass::Branch:
+      return;
   }
 }
 
@@ -219,18 +239,23 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   // stable; a change depends on the changes before it only, so the others
   // need no order.
   PoolVector<std::string_view> changing;
+  const std::string_view suffix = kRenameSuffix;
   for (auto& [name, facts] : names_) {
     facts.desktop = name;
     if (!(facts.uses & kOwnName)) continue;
     const bool renamed = takesRenameSuffix(name, dialect);
-    const bool meetsKeptName = renamed && hasUse(desktopName(name, dialect), kKeptName);
+    PoolString desktop;
+    if (renamed) {
+      desktop.reserve(name.size() + suffix.size());
+      desktop.append(name).append(suffix);
+    }
+    const bool meetsKeptName = renamed && hasUse(nameView(desktop), kKeptName);
     const bool hidesBuiltIns = !renamed && (facts.uses & kFunctionName) && isEsBuiltInFunctionName(name);
     // A varying must keep the name the other shader kind gives it.
     if ((meetsKeptName || hidesBuiltIns) && varyingLines_.count(name) == 0) {
       changing.push_back(name);
     } else if (renamed) {
-      const std::string desktop = desktopName(name, dialect);
-      facts.desktop = nameView(suffixedNames_.emplace(name, PoolString(desktop.data(), desktop.size())).first->second);
+      facts.desktop = nameView(suffixedNames_.emplace(name, std::move(desktop)).first->second);
     }
   }
   std::sort(changing.begin(), changing.end());

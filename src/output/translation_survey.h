@@ -12,6 +12,7 @@
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
 #include "tree/intermediate.h"
+#include "tree/subtree_prefetch.h"
 
 namespace esslc {
 
@@ -117,8 +118,12 @@ class TranslationSurvey : public TreeVisitor {
   // usually share one name string, so the record found last for a string is
   // kept by its address.
   NameFacts& factsOf(const PoolString& name) {
-    CachedFacts& entry = factsCache_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts];
-    if (entry.name != &name) entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+    const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts;
+    CachedFacts& entry = factsCache_[index];
+    if (!(factsCached_ >> index & 1) || entry.name != &name) {
+      entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+      factsCached_ |= uint64_t{1} << index;
+    }
     return *entry.facts;
   }
   bool hasUse(std::string_view name, uint8_t uses) const {
@@ -149,7 +154,10 @@ class TranslationSurvey : public TreeVisitor {
     NameFacts* facts;
   };
   static constexpr std::size_t kCachedFacts = 64;
-  CachedFacts factsCache_[kCachedFacts] = {};
+  // Left unset until used; bit i tells whether entry i is.
+  CachedFacts factsCache_[kCachedFacts];
+  uint64_t factsCached_ = 0;
+  static_assert(kCachedFacts <= 64, "one bit for each entry");
   PoolMap<std::string_view, SourceLocation> varyingLines_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
   PoolHashMap<std::string_view, PoolString, NameHash> ownNameChanges_;
@@ -166,6 +174,11 @@ class TranslationSurvey : public TreeVisitor {
   int riderCount_ = 0;
   int32_t loopInitialiserDepth_ = 0;
   PoolVector<TreeNode*> walk_;
+  SubtreePrefetcher prefetcher_;
+  // The pre-order walk of the subtree at top, for-loop initialisers included.
+  void walk(TreeNode* top);
+  // The pre-visit of node alone.
+  void visit(TreeNode* node);
   template <class Visit>
   void forwardToRiders(Visit visit) {
     for (int i = 0; i < riderCount_; ++i) {

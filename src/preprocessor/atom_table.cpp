@@ -1,5 +1,6 @@
 #include "preprocessor/atom_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -89,11 +90,14 @@ int NextIndex(const AtomTable* table, int index, int32_t d) {
 }
 
 // Texts are compared by length first, which rejects most other texts at once.
-bool EntryTakes(const AtomTable* table, int index, std::string_view text) {
-  const AtomHashEntry& entry = table->hash[index];
-  if (entry.textOffset == 0) return true;
+bool EntryHolds(const AtomTable* table, const AtomHashEntry& entry, std::string_view text) {
   return TextLengthAt(table, entry.textOffset) == static_cast<int>(text.size()) &&
          std::memcmp(table->strings + entry.textOffset, text.data(), text.size()) == 0;
+}
+
+bool EntryTakes(const AtomTable* table, int index, std::string_view text) {
+  const AtomHashEntry& entry = table->hash[index];
+  return entry.textOffset == 0 || EntryHolds(table, entry, text);
 }
 
 void ReportFailedLookup(const AtomTable* table, std::string_view text, const int* tried) {
@@ -222,21 +226,31 @@ bool GrowAtomArrays(AtomTable* table, int needed) {
   int capacity = table->atomCapacity;
   while (capacity < needed) capacity *= 2;
   int* text = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
-  int* reversed = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
-  if (!text || !reversed) {
+  int* entries = static_cast<int*>(hostAllocate(sizeof(int) * capacity));
+  if (!text || !entries) {
     hostFree(text);
-    hostFree(reversed);
+    hostFree(entries);
     return false;
   }
   std::memset(text, 0, sizeof(int) * capacity);
-  std::memset(reversed, 0, sizeof(int) * capacity);
+  std::memset(entries, 0, sizeof(int) * capacity);
   std::memcpy(text, table->atomText, sizeof(int) * table->atomCapacity);
-  std::memcpy(reversed, table->atomReversed, sizeof(int) * table->atomCapacity);
+  std::memcpy(entries, table->atomEntry, sizeof(int) * table->atomCapacity);
   hostFree(table->atomText);
-  hostFree(table->atomReversed);
+  hostFree(table->atomEntry);
   table->atomText = text;
-  table->atomReversed = reversed;
+  table->atomEntry = entries;
   table->atomCapacity = capacity;
+  return true;
+}
+
+// Copies text into an empty entry; false when memory runs out.
+bool FillEntry(AtomTable* table, AtomHashEntry* entry, std::string_view text) {
+  int offset = AddText(table, text);
+  if (offset == 0) return false;
+  entry->textOffset = offset;
+  entry->atom = 0;
+  ++table->hashCount;
   return true;
 }
 
@@ -246,12 +260,7 @@ AtomHashEntry* EntryWithText(AtomTable* table, std::string_view text, int32_t ha
   if (index < 0) return nullptr;
   AtomHashEntry* entry = &table->hash[index];
   if (entry->textOffset != 0) return entry;
-  int offset = AddText(table, text);
-  if (offset == 0) return nullptr;
-  entry->textOffset = offset;
-  entry->atom = 0;
-  ++table->hashCount;
-  return entry;
+  return FillEntry(table, entry, text) ? entry : nullptr;
 }
 
 bool EnterFixedAtoms(AtomTable* table) {
@@ -287,18 +296,19 @@ bool EnterFixedAtoms(AtomTable* table) {
 
 void SetAtomCollisionDiagnostics(bool on) { atomCollisionDiagnostics = on; }
 
+// The atom's bits reversed within its own width, then widened to
+// kReversedWidth bits when narrower: the 32-bit reversal moved down.
 int ReverseAtomBits(int atom) {
   if (atom <= 0) return 0;
-  uint32_t rest = static_cast<uint32_t>(atom);
-  uint32_t reversed = 0;
-  int width = 0;
-  while (rest) {
-    reversed = (reversed << 1) | (rest & 1u);
-    rest >>= 1;
-    ++width;
-  }
-  if (width < kReversedWidth) reversed <<= kReversedWidth - width;
-  return static_cast<int>(reversed);
+  uint32_t value = static_cast<uint32_t>(atom);
+  uint32_t reversed = value;
+  reversed = ((reversed >> 1) & 0x55555555u) | ((reversed & 0x55555555u) << 1);
+  reversed = ((reversed >> 2) & 0x33333333u) | ((reversed & 0x33333333u) << 2);
+  reversed = ((reversed >> 4) & 0x0F0F0F0Fu) | ((reversed & 0x0F0F0F0Fu) << 4);
+  reversed = ((reversed >> 8) & 0x00FF00FFu) | ((reversed & 0x00FF00FFu) << 8);
+  reversed = (reversed >> 16) | (reversed << 16);
+  int width = 32 - __builtin_clz(value);
+  return static_cast<int>(reversed >> (32 - std::max(width, kReversedWidth)));
 }
 
 namespace {
@@ -309,8 +319,8 @@ bool BuildAtoms(AtomTable* table, int hashSize) {
   table->strings = static_cast<char*>(hostAllocate(kInitialStringsCapacity));
   table->hash = static_cast<AtomHashEntry*>(hostAllocate(sizeof(AtomHashEntry) * size));
   table->atomText = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
-  table->atomReversed = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
-  if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
+  table->atomEntry = static_cast<int*>(hostAllocate(sizeof(int) * kInitialAtomCapacity));
+  if (!table->strings || !table->hash || !table->atomText || !table->atomEntry) {
     FreeAtoms(table);
     return false;
   }
@@ -321,7 +331,7 @@ bool BuildAtoms(AtomTable* table, int hashSize) {
   table->hashSize = size;
   table->hashBits = BitsOfSize(size);
   std::memset(table->atomText, 0, sizeof(int) * kInitialAtomCapacity);
-  std::memset(table->atomReversed, 0, sizeof(int) * kInitialAtomCapacity);
+  std::memset(table->atomEntry, 0, sizeof(int) * kInitialAtomCapacity);
   table->atomCapacity = kInitialAtomCapacity;
   if (!EnterFixedAtoms(table)) {
     FreeAtoms(table);
@@ -364,8 +374,8 @@ bool InitAtoms(AtomTable* table, int hashSize) {
   table->strings = CopyOf(fixed.strings, fixed.stringsCapacity, fixed.stringsUsed, false);
   table->hash = CopyOf(fixed.hash, fixed.hashSize, fixed.hashSize, false);
   table->atomText = CopyOf(fixed.atomText, fixed.atomCapacity, fixed.nextAtom, true);
-  table->atomReversed = CopyOf(fixed.atomReversed, fixed.atomCapacity, fixed.nextAtom, true);
-  if (!table->strings || !table->hash || !table->atomText || !table->atomReversed) {
+  table->atomEntry = CopyOf(fixed.atomEntry, fixed.atomCapacity, fixed.nextAtom, true);
+  if (!table->strings || !table->hash || !table->atomText || !table->atomEntry) {
     FreeAtoms(table);
     return false;
   }
@@ -386,15 +396,12 @@ struct KeptAtomsCloser {
 
 thread_local KeptAtomsCloser keptAtomsCloser;
 
-// The entry holding the text of an atom of the table (found along the probes
-// that placed it, which the latest entries cannot have lengthened), or -1.
+// The entry that holds an atom of the table, as recorded when the atom was
+// given out, or -1 when it no longer does.
 int EntryOfAtom(const AtomTable* table, int atom) {
-  std::string_view text = AtomView(table, atom);
-  int32_t hash = HashOfText(text);
-  int tried[kExtraProbes + 1];
-  int index = ProbeText(table, text, hash, tried);
-  if (index < 0) index = LookUpTextBeyondProbes(table, text, hash);
-  return table->hash[index].atom == atom ? index : -1;
+  int index = table->atomEntry[atom];
+  bool holds = index >= 0 && index < table->hashSize && table->hash[index].atom == atom;
+  return holds ? index : -1;
 }
 
 }  // namespace
@@ -425,7 +432,7 @@ void RewindAtoms(AtomTable* table) {
   }
   std::size_t added = static_cast<std::size_t>(table->nextAtom - fixed.nextAtom);
   std::memset(table->atomText + fixed.nextAtom, 0, sizeof(int) * added);
-  std::memset(table->atomReversed + fixed.nextAtom, 0, sizeof(int) * added);
+  std::memset(table->atomEntry + fixed.nextAtom, 0, sizeof(int) * added);
   table->nextAtom = fixed.nextAtom;
   table->stringsUsed = fixed.stringsUsed;
   keptAtomsCloser.armed = true;
@@ -435,7 +442,7 @@ void FreeAtoms(AtomTable* table) {
   hostFree(table->strings);
   hostFree(table->hash);
   hostFree(table->atomText);
-  hostFree(table->atomReversed);
+  hostFree(table->atomEntry);
   *table = AtomTable{};
 }
 
@@ -445,19 +452,20 @@ int InternString(AtomTable* table, const char* text) {
 }
 
 int InternHashedText(AtomTable* table, std::string_view text, int32_t hash) {
-  // Most names are met again and again: one probe finds them.
-  const AtomHashEntry& first = table->hash[FirstIndex(table, hash)];
-  if (first.atom != 0 && TextLengthAt(table, first.textOffset) == static_cast<int>(text.size()) &&
-      std::memcmp(table->strings + first.textOffset, text.data(), text.size()) == 0) {
-    return first.atom;
+  // Most names are met again and again, and a new one mostly finds its first
+  // entry free: one probe settles either. Other texts take the probe sequence.
+  AtomHashEntry* entry = &table->hash[FirstIndex(table, hash)];
+  if (entry->textOffset == 0) {
+    if (!FillEntry(table, entry, text)) return 0;
+  } else if (!EntryHolds(table, *entry, text)) {
+    entry = EntryWithText(table, text, hash);
+    if (!entry) return 0;
   }
-  AtomHashEntry* entry = EntryWithText(table, text, hash);
-  if (!entry) return 0;
   if (entry->atom != 0) return entry->atom;
   int atom = table->nextAtom;
   if (!GrowAtomArrays(table, atom + 1)) return 0;
   table->atomText[atom] = entry->textOffset;
-  table->atomReversed[atom] = ReverseAtomBits(atom);
+  table->atomEntry[atom] = static_cast<int>(entry - table->hash);
   entry->atom = atom;
   table->nextAtom = atom + 1;
   return atom;
@@ -469,10 +477,7 @@ bool InternFixed(AtomTable* table, std::string_view text, int atom) {
   if (!entry || !GrowAtomArrays(table, atom + 1)) return false;
   entry->atom = atom;
   table->atomText[atom] = entry->textOffset;
-  table->atomReversed[atom] = ReverseAtomBits(atom);
-  for (int skipped = table->nextAtom; skipped < atom; ++skipped) {
-    table->atomReversed[skipped] = ReverseAtomBits(skipped);
-  }
+  table->atomEntry[atom] = static_cast<int>(entry - table->hash);
   if (atom >= table->nextAtom) table->nextAtom = atom + 1;
   return true;
 }
@@ -495,7 +500,7 @@ const char* FixedTokenText(int code) {
 }
 
 int ReversedAtom(const AtomTable* table, int atom) {
-  if (atom > 0 && atom < table->nextAtom) return table->atomReversed[atom];
+  if (atom > 0 && atom < table->nextAtom) return ReverseAtomBits(atom);
   return 0;
 }
 

@@ -34,7 +34,7 @@ struct AtomTable {
   int hashBits;  // k when hashSize is 2^k - 1 (as every default and grown size is), else 0
   int hashCount;
   int* atomText;      // atom -> text offset
-  int* atomReversed;  // atom -> its bits reversed in a 20-bit field
+  int* atomEntry;  // atom -> the hash entry that holds it, for the rewind
   int nextAtom;
   int atomCapacity;
 };

@@ -10,10 +10,10 @@
 
 namespace esslc {
 
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
-inline bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
+constexpr bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Characters that are a whole token whatever follows them.
 inline bool IsLoneCharacterToken(char c) {

@@ -11,7 +11,18 @@ constexpr const char* kLineContinuationMessage =
     "The line continuation character (\\) is not part of the OpenGL ES Shading Language";
 constexpr int kCommentAbsent = -1000;
 
-bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+constexpr bool IsIdentifierPart(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+// IsIdentifierPart by table, for the loop over a name's characters.
+struct NameCharacters {
+  bool part[256];
+  constexpr NameCharacters() : part() {
+    for (int c = 0; c < 256; ++c) part[c] = IsIdentifierPart(c);
+  }
+};
+constexpr NameCharacters kNameCharacters;
+
+bool IsNamePart(char c) { return kNameCharacters.part[static_cast<unsigned char>(c)]; }
 
 // The next character is `second`: the longer token, else the shorter one with
 // the character pushed back.
@@ -31,7 +42,7 @@ bool ScanIdentifierInPlace(StringInput* in, PreTokenValue* value, int first) {
   std::size_t room = in->room();
   int32_t hash = AtomHashStep(0, static_cast<char>(first));
   std::size_t length = 0;
-  while (length < room && IsIdentifierPart(rest[length])) {
+  while (length < room && IsNamePart(rest[length])) {
     hash = AtomHashStep(hash, rest[length]);
     ++length;
   }

@@ -243,6 +243,20 @@ TEST_F(GrammarExpressionsTest, ShaderKindsOtherThanVertexAndFragment) {
             "ERROR: 0:3: '*=' :  supported in vertex/fragment shaders only  \n");
 }
 
+TEST_F(GrammarExpressionsTest, ShaderKindCheckOfATypeComesBeforeTheNextLine) {
+  // A type's check runs before the token after the type is read, so its
+  // message comes before those of the directives in between.
+  ParseOutcome outcome = parse(
+      "precision mediump float; mat2\n#error first\nm;\n"
+      "struct S { float f; }\n#error second\ns;\n",
+      0x1234);
+  EXPECT_EQ(outcome.log,
+            "ERROR: 0:1: 'mat2' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:2: '' :  first \n"
+            "ERROR: 0:4: 'struct' :  supported in vertex/fragment shaders only  \n"
+            "ERROR: 0:5: '' :  second \n");
+}
+
 TEST_F(GrammarExpressionsTest, ShaderKindCheckComesFirstInAConstructor) {
   // The kind check is the constructor's first step, before the array brackets
   // of its type are rejected.

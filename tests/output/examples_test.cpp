@@ -134,4 +134,34 @@ TEST_F(ExamplesTest, CommaDecimalLocaleChangesNoNumber) {
       << result.infoLog;
 }
 
+// A shader too large for the cache is walked fetching each function's memory
+// ahead, and one compiler reuses its pool pages in another order each time:
+// neither may change a byte of the translation.
+TEST_F(ExamplesTest, LargeShaderTranslatesAlikeOnEveryCompile) {
+  std::string source = "precision mediump float;\nuniform vec4 seed;\nvec4 f0(vec4 v) {\n    return v;\n}\n";
+  const int functions = 400;
+  for (int i = 1; i < functions; ++i) {
+    const std::string n = std::to_string(i), previous = std::to_string(i - 1);
+    source += "vec4 f" + n + "(vec4 v) {\n    vec4 r = v * 0.5 + vec4(0.25, 0.5, 0.75, 1.0);\n"
+              "    if (r.x > r.y) {\n        r.xy = r.yx;\n    }\n"
+              "    for (int i = 0; i < 2; i++) {\n        r += vec4(float(i));\n    }\n"
+              "    return f" + previous + "(r);\n}\n";
+  }
+  source += "void main() {\n    gl_FragColor = f" + std::to_string(functions - 1) + "(seed);\n}\n";
+  const Translation fresh = translateSource(GL_FRAGMENT_SHADER, source);
+  ASSERT_TRUE(fresh.success) << fresh.infoLog;
+  EXPECT_NE(fresh.objectCode.find("vec4 f399(in vec4 v){\n"), std::string::npos);
+
+  BuiltInResources resources;
+  ShInitBuiltInResources(&resources);
+  CompilerHandle compiler = ShConstructCompiler(GL_FRAGMENT_SHADER, SPEC_GLES2, &resources);
+  ASSERT_NE(compiler, nullptr);
+  const char* strings[] = {source.c_str()};
+  for (int compile = 0; compile < 3; ++compile) {
+    ASSERT_EQ(ShCompile(compiler, strings, 1, OPT_OBJECT_CODE), 1);
+    EXPECT_EQ(readResult(compiler, GL_SHADER_SOURCE_LENGTH, ShGetObjectCode), fresh.objectCode) << "compile " << compile;
+  }
+  ShDestruct(compiler);
+}
+
 }  // namespace
