@@ -240,7 +240,9 @@ bool IsTwoCharacterToken(int token) { return token > 255; }
 
 int ScanOperatorInPlace(StringInput* in) {
   const char* rest = in->current();
-  if (in->room() < 2 || rest[1] == '\0') return kRescan;
+  // A string given without its length ends at its zero byte, which its room
+  // does not see: nothing may be read past it.
+  if (in->room() < 2 || rest[0] == '\0' || rest[1] == '\0') return kRescan;
   int token = OperatorOfPair(rest[0], rest[1]);
   if (token != kRescan) in->advance(IsTwoCharacterToken(token) ? 2 : 1);
   return token;
