@@ -381,9 +381,8 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
   }
 }
 
-std::string_view GlslWriter::keepText(std::string text) {
-  pieceTexts_.push_back(std::move(text));
-  return pieceTexts_.back();
+std::string_view GlslWriter::keepText(const std::string& text) {
+  return nameView(*newPoolString(text));
 }
 
 // The first argument of sampler type that takes an element of a sampler

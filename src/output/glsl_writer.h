@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -116,7 +115,7 @@ class GlslWriter : public TreeVisitor {
   // each element, chosen by ?: on the index.
   BinaryNode* variableSamplerIndex(AggregateNode* call) const;
   void writeSamplerSelection(AggregateNode* call, BinaryNode* index);
-  std::string_view keepText(std::string text);
+  std::string_view keepText(const std::string& text);
 
   void writeTriplet(VisitPhase phase, std::string_view before, std::string_view between, std::string_view after);
   void writeVariableType(const Type& type);
@@ -178,10 +177,9 @@ class GlslWriter : public TreeVisitor {
   // Fetches the memory of each statement at global level while the one
   // before it is written.
   SubtreePrefetcher prefetcher_;
-  // The sampler array indexes being written as one element, and the texts of
-  // those pieces (a deque keeps their addresses).
+  // The sampler array indexes being written as one element; the texts of
+  // those pieces are kept in the compile's pool, where they stay put.
   PoolMap<const BinaryNode*, int32_t> samplerElements_;
-  std::deque<std::string> pieceTexts_;
   // Structure constants being written: their fields and the next field.
   struct StructureCursor {
     const TypeList* fields;
