@@ -95,27 +95,31 @@ bool VariableCollector::visitAggregate(VisitPhase, AggregateNode* node) {
     // is the declared symbol.
     SymbolNode* symbol = child != nullptr ? child->asSymbol() : nullptr;
     if (symbol == nullptr) continue;
-    collectVariable(symbol->getType(), std::string(symbol->getName().c_str()), *list);
+    path_.assign(symbol->getName().data(), symbol->getName().size());
+    collectVariable(symbol->getType(), *list);
   }
   return false;
 }
 
-void VariableCollector::collectVariable(const Type& type, const std::string& name, VariableInfoList& list) {
-  if (!spend(sizeof(VariableInfo) + name.size())) return;
+void VariableCollector::collectVariable(const Type& type, VariableInfoList& list) {
+  if (!spend(sizeof(VariableInfo) + path_.size())) return;
   if (type.getBasicType() != EBasicStruct) {
-    addVariableInfo(type, name, list);
+    addVariableInfo(type, list);
     return;
   }
   if (!type.isArray()) {
-    expandStructFields(type, name, list);
+    expandStructFields(type, list);
     return;
   }
+  const std::size_t base = path_.size();
   for (int32_t i = 0; i < elementCount(type) && !truncated_; ++i) {
-    expandStructFields(type, name + "[" + std::to_string(i) + "]", list);
+    path_.append("[").append(std::to_string(i)).append("]");
+    expandStructFields(type, list);
+    path_.resize(base);
   }
 }
 
-void VariableCollector::expandStructFields(const Type& type, const std::string& prefix, VariableInfoList& list) {
+void VariableCollector::expandStructFields(const Type& type, VariableInfoList& list) {
   const TypeList* fields = type.getStructure();
   if (fields == nullptr) return;
   if (structDepth_ >= kMaxCollectedStructNesting) {
@@ -123,22 +127,26 @@ void VariableCollector::expandStructFields(const Type& type, const std::string& 
     return;
   }
   ++structDepth_;
+  const std::size_t base = path_.size();
   for (const TypeLine& field : *fields) {
     if (truncated_) break;
     const Type& fieldType = *field.type;
-    collectVariable(fieldType, prefix + "." + fieldType.getFieldName().c_str(), list);
+    path_.append(".").append(fieldType.getFieldName().c_str());
+    collectVariable(fieldType, list);
+    path_.resize(base);
   }
   --structDepth_;
 }
 
-void VariableCollector::addVariableInfo(const Type& type, const std::string& name, VariableInfoList& list) {
+void VariableCollector::addVariableInfo(const Type& type, VariableInfoList& list) {
   VariableInfo info;
   info.type = glTypeOf(type);
   if (type.isArray()) {
-    info.name = name + "[0]";
+    info.name.reserve(path_.size() + 3);
+    info.name.append(path_).append("[0]");
     info.size = elementCount(type);
   } else {
-    info.name = name;
+    info.name = path_;
     info.size = 1;
   }
   list.push_back(std::move(info));

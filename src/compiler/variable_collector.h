@@ -40,17 +40,22 @@ class VariableCollector : public TreeVisitor {
   bool visitLoop(VisitPhase, LoopNode*) override { return false; }
   bool visitBranch(VisitPhase, BranchNode*) override { return false; }
 
-  // Adds the entries of one declared variable or struct member.
-  void collectVariable(const Type& type, const std::string& name, VariableInfoList& list);
-  // Adds the entries of the members of a struct value named prefix.
-  void expandStructFields(const Type& type, const std::string& prefix, VariableInfoList& list);
-  // Appends one leaf entry.
-  void addVariableInfo(const Type& type, const std::string& name, VariableInfoList& list);
-
   bool truncated() const { return truncated_; }
 
  private:
+  // Each of these works on the value whose full name is path_ (a variable,
+  // a member, an element), which they leave as they found it.
+  // Adds the entries of one declared variable or struct member.
+  void collectVariable(const Type& type, VariableInfoList& list);
+  // Adds the entries of the members of a struct value.
+  void expandStructFields(const Type& type, VariableInfoList& list);
+  // Appends one leaf entry.
+  void addVariableInfo(const Type& type, VariableInfoList& list);
   bool spend(std::size_t cost);
+
+  // One buffer for the names of all entries, grown and cut back as the walk
+  // goes down into members and back.
+  std::string path_;
 
   VariableInfoList& attributes_;
   VariableInfoList& uniforms_;

@@ -26,7 +26,7 @@ TreeNode* prototypeDeclaration(ParseContext& context, Function* function, Source
   context.parameterStructures.clear();
   AggregateNode* prototype = new AggregateNode();
   prototype->setType(function->getReturnType());
-  prototype->setName(function->getName());
+  prototype->setName(&function->getName());
   // The parameters of a prototype enter no scope, so they have no ids.
   for (std::size_t i = 0; i < function->getParameterCount(); ++i)
     appendParameterSymbol(context, prototype, 0, function->getParameter(i), line);

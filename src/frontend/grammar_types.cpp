@@ -257,8 +257,10 @@ void fieldDeclaration(ParseContext& context, const TypeSpec& type, TypeList* dec
     if (field->isArray() && context.checkArrayOfArrays(type.line, type)) context.recover();
     if (type.array) field->setArray(true, type.arraySize);
     if (type.userDef) {
-      field->setStructure(type.userDef->getStructure());
-      field->setTypeName(type.userDef->getTypeName());
+      // The name is the structure's own, shared by every field of its type.
+      const Type& structure = *type.userDef;
+      field->setStructure(structure.getStructure(),
+                          structure.hasTypeName() ? &structure.getTypeName() : &emptyPoolString());
     }
   }
 }

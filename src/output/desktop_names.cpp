@@ -1,7 +1,7 @@
 #include "output/desktop_names.h"
 
-#include <iterator>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 namespace esslc {
 
@@ -27,12 +27,52 @@ constexpr std::string_view kEsBuiltInFunctionNames[] = {
 
 // The tables are hashed once, on first use: the translation asks about
 // every name it writes, and a search of a sorted table compares strings at
-// each of its steps.
-using WordSet = std::unordered_set<std::string_view>;
+// each of its steps. Open addressing in a table at most a quarter full, with
+// a hash of a few operations per character. Most names asked about are in no
+// table: a bit for each pair of first and last character in the table turns
+// nearly all of them away before any hashing.
+class WordSet {
+ public:
+  template <std::size_t N>
+  explicit WordSet(const std::string_view (&words)[N]) {
+    std::size_t size = 16;
+    while (size < 4 * N) size *= 2;
+    slots_.resize(size);
+    mask_ = size - 1;
+    for (std::string_view word : words) {
+      std::size_t slot = hash(word) & mask_;
+      while (slots_[slot].data() != nullptr && slots_[slot] != word) slot = (slot + 1) & mask_;
+      slots_[slot] = word;
+      if (!word.empty()) ends_[static_cast<unsigned char>(word.front())] |= endBit(word);
+    }
+  }
+
+  bool count(std::string_view word) const {
+    if (!word.empty() && !(ends_[static_cast<unsigned char>(word.front())] & endBit(word))) return false;
+    for (std::size_t slot = hash(word) & mask_;; slot = (slot + 1) & mask_) {
+      const std::string_view& entry = slots_[slot];
+      if (entry.data() == nullptr) return false;
+      if (entry == word) return true;
+    }
+  }
+
+ private:
+  static std::size_t hash(std::string_view word) {
+    uint64_t value = 14695981039346656037ull;
+    for (char c : word) value = (value ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(value ^ (value >> 29));
+  }
+
+  static uint64_t endBit(std::string_view word) { return uint64_t{1} << (static_cast<unsigned char>(word.back()) & 63); }
+
+  std::vector<std::string_view> slots_;
+  std::size_t mask_ = 0;
+  uint64_t ends_[256] = {};
+};
 
 template <std::size_t N>
 WordSet wordSet(const std::string_view (&words)[N]) {
-  return WordSet(std::begin(words), std::end(words), 2 * N);
+  return WordSet(words);
 }
 
 bool isCoreBuiltInName(std::string_view name) {

@@ -53,14 +53,16 @@ std::string floatText(float value) {
 std::string_view FloatTexts::text(float value) {
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  Entry& entry = entries_[(bits * 2654435761u) >> 26];
-  if (entry.size != 0 && entry.bits == bits) return std::string_view(entry.text, entry.size);
+  const uint32_t index = (bits * 2654435761u) >> 26;
+  Entry& entry = entries_[index];
+  if ((kept_ >> index & 1) && entry.bits == bits) return std::string_view(entry.text, entry.size);
   const std::size_t size = floatChars(value, scratch_);
   float integral = 0.0f;
   if (size <= kKeptLength && std::isfinite(value) && std::modf(value, &integral) != 0.0f) {
     entry.bits = bits;
     entry.size = static_cast<uint8_t>(size);
     std::memcpy(entry.text, scratch_, size);
+    kept_ |= uint64_t{1} << index;
   }
   return std::string_view(scratch_, size);
 }

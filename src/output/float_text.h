@@ -31,12 +31,17 @@ class FloatTexts {
  private:
   static constexpr std::size_t kEntries = 64;
   static constexpr std::size_t kKeptLength = 16;
+  // Left unset until kept: a writer is made for every compile, and most use
+  // few of the entries.
   struct Entry {
-    uint32_t bits = 0;
-    uint8_t size = 0;  // 0: empty
+    uint32_t bits;
+    uint8_t size;
     char text[kKeptLength];
   };
   Entry entries_[kEntries];
+  // Bit i: entry i holds a text.
+  uint64_t kept_ = 0;
+  static_assert(kEntries <= 64, "one bit of kept_ for each entry");
   char scratch_[kFloatTextCapacity];
 };
 

@@ -37,8 +37,10 @@ void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells
     values[i] = static_cast<uint32_t>(cells[i].getInt());
     hash = (hash ^ values[i] ^ (static_cast<uint64_t>(cells[i].getType()) << 40)) * 0x9E3779B97F4A7C15ull;
   }
-  SmallConstantText& entry = smallConstantTexts_[(hash >> 32) % kSmallConstantTexts];
-  if (entry.size != 0 && entry.shape == shape && std::equal(values, values + kSmallConstantCells, entry.values)) {
+  const std::size_t index = (hash >> 32) % kSmallConstantTexts;
+  SmallConstantText& entry = smallConstantTexts_[index];
+  if ((smallConstantsKept_ >> index & 1) && entry.shape == shape &&
+      std::equal(values, values + kSmallConstantCells, entry.values)) {
     output_ << std::string_view(entry.text, entry.size);
     return;
   }
@@ -50,6 +52,7 @@ void GlslWriter::writeSmallConstant(const Type& type, const ConstantUnion* cells
   std::copy(values, values + kSmallConstantCells, entry.values);
   entry.size = static_cast<uint8_t>(size);
   output_.copyOut(entry.text, size, start);
+  smallConstantsKept_ |= uint64_t{1} << index;
 }
 
 const ConstantUnion* GlslWriter::writeConstantUnion(const Type& type, const ConstantUnion* cells,

@@ -89,14 +89,16 @@ void GlslWriter::writeOwnName(std::string_view name) {
 }
 
 void GlslWriter::writeSymbolName(const PoolString& name) {
-  SymbolNameText& entry = symbolNameTexts_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts];
-  if (entry.name != &name) {
+  const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kSymbolNameTexts;
+  SymbolNameText& entry = symbolNameTexts_[index];
+  if (!(symbolNamesKept_ >> index & 1) || entry.name != &name) {
     std::string_view text;
     if (!survey_.ownNameText(nameView(name), &text)) {
       output_ << survey_.ownName(nameView(name));
       return;
     }
     entry = SymbolNameText{&name, text};
+    symbolNamesKept_ |= uint64_t{1} << index;
   }
   output_ << entry.text;
 }
@@ -379,9 +381,8 @@ bool GlslWriter::visitAggregate(VisitPhase phase, AggregateNode* node) {
   }
 }
 
-std::string_view GlslWriter::keepText(std::string text) {
-  pieceTexts_.push_back(std::move(text));
-  return pieceTexts_.back();
+std::string_view GlslWriter::keepText(const std::string& text) {
+  return nameView(*newPoolString(text));
 }
 
 // The first argument of sampler type that takes an element of a sampler
@@ -440,10 +441,11 @@ void GlslWriter::writeSequence(AggregateNode* node) {
   pushStep(Step::RaiseDepth);
   const TreeNodeList& children = node->getChildren();
   if (!braces) prefetcher_.begin(children);
+  const bool fetchesAhead = !braces && prefetcher_.enabled();
   for (std::size_t i = 0; i < children.size(); ++i) {
     TreeNode* child = children[i];
     if (!child) continue;
-    if (!braces) pushStep(Step::Statement, node, false, static_cast<int32_t>(i));
+    if (fetchesAhead) pushStep(Step::Statement, node, false, static_cast<int32_t>(i));
     pushNode(child);
     if (needsSemicolon(child)) pushText(";\n");
   }

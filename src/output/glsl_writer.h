@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -116,7 +115,7 @@ class GlslWriter : public TreeVisitor {
   // each element, chosen by ?: on the index.
   BinaryNode* variableSamplerIndex(AggregateNode* call) const;
   void writeSamplerSelection(AggregateNode* call, BinaryNode* index);
-  std::string_view keepText(std::string text);
+  std::string_view keepText(const std::string& text);
 
   void writeTriplet(VisitPhase phase, std::string_view before, std::string_view between, std::string_view after);
   void writeVariableType(const Type& type);
@@ -178,10 +177,9 @@ class GlslWriter : public TreeVisitor {
   // Fetches the memory of each statement at global level while the one
   // before it is written.
   SubtreePrefetcher prefetcher_;
-  // The sampler array indexes being written as one element, and the texts of
-  // those pieces (a deque keeps their addresses).
+  // The sampler array indexes being written as one element; the texts of
+  // those pieces are kept in the compile's pool, where they stay put.
   PoolMap<const BinaryNode*, int32_t> samplerElements_;
-  std::deque<std::string> pieceTexts_;
   // Structure constants being written: their fields and the next field.
   struct StructureCursor {
     const TypeList* fields;
@@ -192,19 +190,25 @@ class GlslWriter : public TreeVisitor {
   // Texts of recent small constants (up to four cells), by shape and value.
   static constexpr std::size_t kSmallConstantTexts = 64;
   static constexpr std::size_t kSmallConstantTextLength = 64;
+  // The entries of these caches are left unset until kept (a writer is made
+  // for every compile); a bit for each tells which are.
   struct SmallConstantText {
-    uint64_t shape = 0;
-    uint32_t values[kSmallConstantCells] = {};
-    uint8_t size = 0;  // 0: empty
+    uint64_t shape;
+    uint32_t values[kSmallConstantCells];
+    uint8_t size;
     char text[kSmallConstantTextLength];
   };
   SmallConstantText smallConstantTexts_[kSmallConstantTexts];
+  uint64_t smallConstantsKept_ = 0;
+  static_assert(kSmallConstantTexts <= 64, "one bit for each entry");
   struct SymbolNameText {
     const PoolString* name;
     std::string_view text;
   };
   static constexpr std::size_t kSymbolNameTexts = 64;
-  SymbolNameText symbolNameTexts_[kSymbolNameTexts] = {};
+  SymbolNameText symbolNameTexts_[kSymbolNameTexts];
+  uint64_t symbolNamesKept_ = 0;
+  static_assert(kSymbolNameTexts <= 64, "one bit for each entry");
   // Where the text of each large constant written so far lies in the output.
   struct ConstantKey {
     const ConstantUnion* cells;

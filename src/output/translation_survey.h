@@ -118,8 +118,12 @@ class TranslationSurvey : public TreeVisitor {
   // usually share one name string, so the record found last for a string is
   // kept by its address.
   NameFacts& factsOf(const PoolString& name) {
-    CachedFacts& entry = factsCache_[(reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts];
-    if (entry.name != &name) entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+    const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts;
+    CachedFacts& entry = factsCache_[index];
+    if (!(factsCached_ >> index & 1) || entry.name != &name) {
+      entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+      factsCached_ |= uint64_t{1} << index;
+    }
     return *entry.facts;
   }
   bool hasUse(std::string_view name, uint8_t uses) const {
@@ -150,7 +154,10 @@ class TranslationSurvey : public TreeVisitor {
     NameFacts* facts;
   };
   static constexpr std::size_t kCachedFacts = 64;
-  CachedFacts factsCache_[kCachedFacts] = {};
+  // Left unset until used; bit i tells whether entry i is.
+  CachedFacts factsCache_[kCachedFacts];
+  uint64_t factsCached_ = 0;
+  static_assert(kCachedFacts <= 64, "one bit for each entry");
   PoolMap<std::string_view, SourceLocation> varyingLines_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
   PoolHashMap<std::string_view, PoolString, NameHash> ownNameChanges_;

@@ -261,7 +261,8 @@ int SkipCommentInPlace(StringInput* in) {
 
 int ScanOperatorInPlace(StringInput* in) {
   const char* rest = in->current();
-  // The zero byte that ends a string may be the last byte there is.
+  // A string given without its length ends at its zero byte, which its room
+  // does not see: nothing may be read past it.
   if (in->room() < 2 || rest[0] == '\0' || rest[1] == '\0') return kRescan;
   if (rest[0] == '/' && (rest[1] == '/' || rest[1] == '*')) return SkipCommentInPlace(in);
   int token = OperatorOfPair(rest[0], rest[1]);

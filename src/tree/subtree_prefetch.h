@@ -34,6 +34,9 @@ class SubtreePrefetcher {
     enabled_ = (last > first ? last - first : first - last) > kCachedTree;
   }
 
+  // Whether begin found the tree large enough to fetch ahead in.
+  bool enabled() const { return enabled_; }
+
   // The walk is about to visit statement index of the list begin was given:
   // fetch the memory of the statement after it. Pool pages are filled
   // upwards but need not follow each other upwards (a page given back is

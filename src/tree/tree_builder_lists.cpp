@@ -62,6 +62,9 @@ AggregateNode* TreeBuilder::AppendToAggregate(TreeNode* left, TreeNode* right, S
   AggregateNode* aggregate = left ? left->asAggregate() : nullptr;
   if (!aggregate || aggregate->getOp() != EOpNull) {
     aggregate = new AggregateNode();
+    // Room for both at once: growing one by one would leave a spent array
+    // of one in the pool.
+    if (left && right) aggregate->getChildren().reserve(2);
     if (left) aggregate->getChildren().push_back(left);
   }
   if (right) aggregate->getChildren().push_back(right);
@@ -96,6 +99,7 @@ AggregateNode* TreeBuilder::AddSwizzle(const SwizzleFields& fields, SourceLocati
   sequence->setLine(line);
   const Type offsetType(EBasicInt, EPrecNone, EQualConst, 1, false, false);
   const int32_t count = fields.count < 0 ? 0 : (fields.count > 4 ? 4 : fields.count);
+  sequence->getChildren().reserve(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     ConstantUnion* cell = newConstantCells(1);
     cell->setInt(fields.offsets[i]);

@@ -100,7 +100,7 @@ void Function::resetForCall(const PoolString* name, const Type& returnType, Oper
   decoratedName_.assign(name->data(), name->size());
   decoratedName_ += '(';
   builtInOp_ = builtInOp;
-  extensionName_.clear();
+  extensionName_ = nullptr;
   hasBody_ = false;
 }
 
@@ -110,7 +110,7 @@ void Function::writeCallKey(PoolString& key) const {
   for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
 }
 
-void Function::setExtensionName(std::string_view name) { extensionName_.assign(name.data(), name.size()); }
+void Function::setExtensionName(std::string_view name) { extensionName_ = newPoolString(name); }
 
 void Function::dump(InfoText& text) const {
   text << getName() << ": " << basicTypeText(returnType_.getBasicType()) << " " << decoratedName_ << "\n";
@@ -178,7 +178,9 @@ void SymbolLevel::clear() {
     std::memset(static_cast<void*>(slots_), 0, sizeof(Slot) * capacity_);
   }
   count_ = 0;
-  overloads_.clear();
+  // A fresh table rather than clear(), which would wipe every bucket of a
+  // scope that once held many local prototypes at each later reuse.
+  if (!overloads_.empty()) overloads_ = OverloadMap(overloads_.get_allocator());
 }
 
 bool SymbolLevel::insertUnder(const HashedKey& key, Symbol* symbol) {

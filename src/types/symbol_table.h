@@ -171,7 +171,8 @@ class Function : public Symbol {
   Operator getBuiltInOp() const { return builtInOp_; }
   void setBuiltInOp(Operator op) { builtInOp_ = op; }
   // Empty unless the function belongs to an extension.
-  const PoolString& getExtensionName() const { return extensionName_; }
+  const PoolString& getExtensionName() const { return extensionName_ ? *extensionName_ : emptyPoolString(); }
+  // Takes a pool copy of name.
   void setExtensionName(std::string_view name);
   bool hasBody() const { return hasBody_; }
   void setHasBody(bool hasBody = true) { hasBody_ = hasBody; }
@@ -181,7 +182,8 @@ class Function : public Symbol {
   Type returnType_;
   PoolString decoratedName_;
   Operator builtInOp_;
-  PoolString extensionName_;
+  // Null for the many functions of no extension.
+  const PoolString* extensionName_ = nullptr;
   bool hasBody_ = false;
   // The argument types of a call record, kept across resetForCall.
   PoolVector<Type*> argumentTypes_;
@@ -243,6 +245,7 @@ class SymbolLevel : public PoolObject {
 
  private:
   using Overloads = PoolVector<Function*>;
+  using OverloadMap = PoolHashMap<HashedKey, Overloads, HashedKeyHash>;
   // A symbol under its key's hash; the key is the symbol's decoratedName,
   // which does not change while the symbol is in a scope.
   struct Slot {
@@ -274,7 +277,7 @@ class SymbolLevel : public PoolObject {
   // The functions of the scope by their plain name (views of their names),
   // for the checks that one name is not both a function and a variable and
   // for binding operators to every overload.
-  PoolHashMap<HashedKey, Overloads, HashedKeyHash> overloads_;
+  OverloadMap overloads_;
 };
 
 class SymbolTable {

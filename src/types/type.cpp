@@ -129,6 +129,12 @@ void Type::setStructure(TypeList* fields) {
   if (getStructure() != fields) ownDetails().structure = fields;
 }
 
+void Type::setStructure(TypeList* fields, const PoolString* typeName) {
+  TypeDetails& details = ownDetails();
+  details.structure = fields;
+  details.typeName = typeName;
+}
+
 const PoolString& Type::getFieldName() const { return hasFieldName() ? *details_->fieldName : emptyPoolString(); }
 
 void Type::setFieldName(std::string_view name) { ownDetails().fieldName = newPoolString(name); }

@@ -178,6 +178,9 @@ class Type : public PoolObject {
   // The fields of a structure type; shared, not owned. Null otherwise.
   TypeList* getStructure() const { return details_ ? details_->structure : nullptr; }
   void setStructure(TypeList* fields);
+  // The fields and the structure's name at once, in one new record; keeps
+  // typeName, which must outlive the type and never change.
+  void setStructure(TypeList* fields, const PoolString* typeName);
 
   bool hasFieldName() const { return details_ && details_->fieldName; }
   // Empty when the type is not a structure field.

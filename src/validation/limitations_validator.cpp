@@ -8,6 +8,7 @@
 #include "esslc.h"
 #include "tree/child_order.h"
 #include "tree/intermediate.h"
+#include "tree/subtree_prefetch.h"
 #include "types/symbol_table.h"
 #include "validation/const_index_checker.h"
 
@@ -319,9 +320,10 @@ namespace {
 // tree order, a subtree skipped when its visit declines it, and a post-visit
 // for the loops entered only (no other visit acts in one). A null entry on
 // the stack closes the loop below it.
-void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
-  std::vector<TreeNode*> stack;
-  stack.push_back(root);
+void walkSubtree(LimitationsValidator& validator, TreeNode* top, std::vector<TreeNode*>& stack,
+                 SubtreePrefetcher& prefetcher) {
+  stack.clear();
+  stack.push_back(top);
   while (!stack.empty()) {
     TreeNode* node = stack.back();
     stack.pop_back();
@@ -331,6 +333,7 @@ void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
       validator.visitLoop(VisitPost, loop);
       continue;
     }
+    prefetcher.step();
     bool enter = true;
     switch (node->nodeClass()) {
       case NodeClass::Symbol:
@@ -361,6 +364,25 @@ void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
         break;
     }
     if (enter) pushChildrenLastFirst(node, stack);
+  }
+}
+
+// The statements at global level are walked one after the other, each
+// fetching the memory of the next ahead.
+void walkForLimitations(LimitationsValidator& validator, TreeNode* root) {
+  std::vector<TreeNode*> stack;
+  SubtreePrefetcher prefetcher;
+  AggregateNode* unit = root->asAggregate();
+  if (!unit || unit->getOp() != EOpSequence) {
+    walkSubtree(validator, root, stack, prefetcher);
+    return;
+  }
+  if (!validator.visitAggregate(VisitPre, unit)) return;
+  const TreeNodeList& statements = unit->getChildren();
+  prefetcher.begin(statements);
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    prefetcher.startStatement(statements, i);
+    if (statements[i]) walkSubtree(validator, statements[i], stack, prefetcher);
   }
 }
 

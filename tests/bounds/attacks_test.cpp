@@ -283,6 +283,11 @@ const std::vector<Attack>& Attacks() {
        }, "'d' : too many uniforms"},
       {"ManyFunctions", [] { return One(Numbered("precision mediump float;\n", "float f%(float x) { return x; }\n", "void main() {}\n")); }, ""},
       {"ManyPrototypes", [] { return One(Numbered("precision mediump float;\n", "void f%();\n", "void main() {}\n")); }, ""},
+      // Popped scopes are emptied and reused: a wide one, local prototypes and all, then thousands of small ones.
+      {"ScopesAfterAWideOne", [] {
+         std::string wide = Numbered("precision mediump float;\nvoid main() {\n{", " void p%(); float v%;", " }\n", kAttackSize / 2);
+         return One(Fill(wide, "{ float a; void q(); }\n", "}\n"));
+       }, ""},
       {"ManyOverloads", [] { return One(Numbered("precision mediump float;\n", "struct S% { float x; }; void f(S% s) {}\n", "void main() {}\n")); }, ""},
       {"ManyParameters", [] { return One(Numbered("precision mediump float;\nvoid f(float a", ", float a%", ") {}\nvoid main() {}\n")); }, ""},
       {"ManyStructTypes", [] { return One(Numbered("precision mediump float;\n", "struct S% { float x; } s%;\n", "void main() {}\n")); }, ""},
