@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -39,10 +38,8 @@ class WordTable {
 
   // Null for a name.
   const WordEntry* find(std::string_view text) const {
-    const Candidates* candidates = candidatesOf(text);
-    if (!candidates) return nullptr;
-    for (const Candidate& candidate : *candidates) {
-      if (std::memcmp(candidate.text, text.data(), text.size()) == 0) return &candidate.entry;
+    for (const Candidate& candidate : candidatesOf(text)) {
+      if (candidate.text == text) return &candidate.entry;
     }
     return nullptr;
   }
@@ -50,22 +47,28 @@ class WordTable {
  private:
   static constexpr std::size_t kLongest = 31;
   struct Candidate {
-    const char* text;
+    std::string_view text;
     WordEntry entry;
   };
   using Candidates = std::vector<Candidate>;
 
-  const Candidates* candidatesOf(std::string_view text) const {
-    if (text.empty() || text.size() > kLongest || text[0] < 'a' || text[0] > 'z') return nullptr;
-    return &lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()];
+  // Words of another shape, which the tables do not hold today, share one
+  // list that every such text is compared with.
+  static bool hasOwnList(std::string_view text) {
+    return !text.empty() && text.size() <= kLongest && text[0] >= 'a' && text[0] <= 'z';
+  }
+
+  const Candidates& candidatesOf(std::string_view text) const {
+    return hasOwnList(text) ? lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()] : others_;
   }
 
   void add(std::string_view text, WordEntry entry) {
-    if (text.empty() || text.size() > kLongest || text[0] < 'a' || text[0] > 'z') std::abort();
-    lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()].push_back(Candidate{text.data(), entry});
+    Candidates& list = hasOwnList(text) ? lists_[static_cast<std::size_t>(text[0] - 'a')][text.size()] : others_;
+    list.push_back(Candidate{text, entry});
   }
 
   std::array<std::array<Candidates, kLongest + 1>, 26> lists_;
+  Candidates others_;
 };
 
 const WordTable& wordTable() {
