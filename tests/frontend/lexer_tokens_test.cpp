@@ -138,6 +138,22 @@ TEST_F(LexerTest, KeywordsReservedWordsAndIdentifiers) {
   EXPECT_FALSE(scan("false")[0].value.boolValue);
 }
 
+// Every entry of the word tables is found, whatever its letter and length.
+TEST_F(LexerTest, EveryKeywordAndReservedWordIsRecognised) {
+  auto firstKind = [this](const char* text) {
+    std::vector<Scanned> tokens = scan(text);
+    return tokens.empty() ? -1 : tokens[0].kind;
+  };
+#define ESSLC_KEYWORD(text, token, sets) EXPECT_EQ(firstKind(text), TOK_##token) << text;
+#include "frontend/keywords.def"
+#undef ESSLC_KEYWORD
+#define ESSLC_RESERVED_WORD(text)                                                          \
+  EXPECT_TRUE(scan(text).empty()) << text;                                                 \
+  EXPECT_EQ(log(), std::string("ERROR: 0:1: '") + text + "' : Illegal use of reserved word \n");
+#include "frontend/reserved_words.def"
+#undef ESSLC_RESERVED_WORD
+}
+
 TEST_F(LexerTest, ReservedWordEndsTheInputWithAnError) {
   for (const char* word : {"asm", "dvec3", "using", "half", "flat", "superp", "sampler3D", "sampler2DRectShadow"}) {
     std::vector<Scanned> tokens = scan(std::string("a ") + word + " b");
