@@ -10,6 +10,7 @@
 #include "frontend/literal_conversion.h"
 #include "frontend/parse_context.h"
 #include "glsl_parser.h"
+#include "preprocessor/hand_over.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_tokens.h"
 
@@ -143,6 +144,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 // character instead.
 constexpr std::string_view kUnknownCharacterText = "<undefined>";
 
+// Decimal integers of up to this many digits fit an int32_t whatever they are.
+constexpr std::size_t kShortDecimalDigits = 9;
+
 // Names are interned after the fixed token codes, so their atoms start here.
 constexpr int kFirstNameAtom = kLastTokenCode + 1;
 
@@ -193,7 +197,7 @@ int Lexer::nextToken(TokenValue& value) {
   for (;;) {
     if (atEnd()) {
       PreprocessedToken handed;
-      if (!NextPreprocessedToken(&handed)) {
+      if (!NextHandedOverToken(&handed)) {
         context_.reachedEnd = true;
         value.line = location();
         return 0;
@@ -342,6 +346,28 @@ int Lexer::handedFieldSelection(const PreprocessedToken& handed, TokenValue& val
 // scans as several tokens and is left to the text scan.
 int Lexer::handedNumber(const PreprocessedToken& handed, TokenValue& value) {
   std::size_t length = static_cast<std::size_t>(handed.length);
+  // Most literals are short decimal integers ("0", or no leading zero) and
+  // floats of digits, a point and digits: what they are is clear without the
+  // full match.
+  const char* text = handed.text;
+  std::size_t digits = 0;
+  while (digits < length && isDigit(text[digits])) ++digits;
+  if (digits == length && length <= kShortDecimalDigits && (text[0] != '0' || length == 1)) {
+    noteText(text, length);
+    int32_t integer = 0;
+    for (std::size_t i = 0; i < length; ++i) integer = integer * 10 + (text[i] - '0');
+    value.intValue = integer;
+    return TOK_INTCONSTANT;
+  }
+  if (handed.code == TOKEN_FLOAT_CONST && digits > 0 && digits < length && text[digits] == '.') {
+    std::size_t end = digits + 1;
+    while (end < length && isDigit(text[end])) ++end;
+    if (end == length) {
+      noteText(text, length);
+      value.floatValue = handed.floatValue;
+      return TOK_FLOATCONSTANT;
+    }
+  }
   NumberMatch match = matchNumber(handed.text, length);
   if (match.length != length) return kNoToken;
   noteText(handed.text, length);

@@ -3,6 +3,7 @@
 
 #include "preprocessor/atom_table.h"
 #include "preprocessor/directives.h"
+#include "preprocessor/hand_over.h"
 #include "preprocessor/macro_expansion.h"
 #include "preprocessor/preprocessor.h"
 #include "preprocessor/preprocessor_state.h"
@@ -32,18 +33,25 @@ std::string_view HandedOverText(int token, const PreTokenValue* value) {
   return AtomView(&atable, token);
 }
 
+int ScanNextToken(PreprocessorState* state, PreTokenValue* value) {
+  // Most tokens come straight from the source strings.
+  StringInput* source = state->sourceInput;
+  return source && state->currentInput == source && !state->inputEnded ? ScanToken(source, value)
+                                                                        : ScanNext(value);
+}
+
 }  // namespace
 
 bool NextPreprocessedToken(PreprocessedToken* handed) {
+  if (!cpp || cpp->finished) return false;
+  return HandOverFrom(ScanNextToken(cpp, &cpp->handedOver), handed);
+}
+
+bool HandOverFrom(int token, PreprocessedToken* handed) {
   // The state stays the same object for the whole parse.
   PreprocessorState* state = cpp;
-  if (!state || state->finished) return false;
   PreTokenValue& value = state->handedOver;
-  for (;;) {
-    // Most tokens come straight from the source strings.
-    StringInput* source = state->sourceInput;
-    int token = source && state->currentInput == source && !state->inputEnded ? ScanToken(source, &value)
-                                                                               : ScanNext(&value);
+  for (;; token = ScanNextToken(state, &value)) {
     if (token == kEndOfInput) return FinishInput();
     if (token < 0) return EndWithError("preprocessor encountered non-ASCII character in shader source");
     if (token == '#') {

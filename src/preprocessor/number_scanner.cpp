@@ -204,6 +204,41 @@ float NarrowToFloat(double value, bool* overflow) {
   return static_cast<float>(value);
 }
 
+int ScanNumberInPlace(StringInput* in, PreTokenValue* value) {
+  // Short enough that neither an integer nor a float can overflow.
+  constexpr std::size_t kLongestInPlace = 9;
+  const char* rest = in->current();
+  std::size_t room = in->room();
+  std::size_t length = 0;
+  while (length < room && length <= kLongestInPlace && IsDigit(rest[length])) ++length;
+  bool isFloat = length < room && rest[length] == '.';
+  if (isFloat) {
+    for (++length; length < room && length <= kLongestInPlace && IsDigit(rest[length]);) ++length;
+  }
+  // The character after the number must lie in this string and end it there.
+  if (length >= room || length > kLongestInPlace || rest[length] == '\0') return kRescan;
+  char stop = rest[length];
+  if (isFloat) {
+    if (stop == 'e' || stop == 'E') return kRescan;
+  } else {
+    // Octal and hexadecimal texts, and what turns into a float, take the
+    // full scan.
+    if (StopsIntoFloat(stop) || (rest[0] == '0' && (length > 1 || stop == 'X'))) return kRescan;
+  }
+  std::memcpy(value->text, rest, length);
+  value->text[length] = '\0';
+  in->advance(length);
+  if (isFloat) {
+    bool overflow = false;
+    value->floatValue = NarrowToFloat(TextAsDouble(value->text), &overflow);
+    return TOKEN_FLOAT_CONST;
+  }
+  int32_t accumulated = 0;
+  for (std::size_t i = 0; i < length; ++i) accumulated = accumulated * 10 + (rest[i] - '0');
+  value->intValue = accumulated;
+  return TOKEN_INT_CONST;
+}
+
 int ScanNumber(StringInput* in, PreTokenValue* value, int first) {
   NumberText text(value, 0);
   text.append(first);

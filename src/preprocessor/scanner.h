@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/inlining.h"
 #include "preprocessor/input_source.h"
 #include "preprocessor/string_input.h"
 
@@ -16,7 +17,7 @@ constexpr bool IsIdentifierStart(int c) { return IsLetter(c) || c == '_'; }
 constexpr bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Characters that are a whole token whatever follows them.
-inline bool IsLoneCharacterToken(char c) {
+constexpr bool IsLoneCharacterToken(char c) {
   switch (c) {
     case ';': case ',': case '(': case ')': case '{': case '}': case '[': case ']': case '?': case '~':
       return true;
@@ -27,7 +28,13 @@ inline bool IsLoneCharacterToken(char c) {
 
 // An operator of one or two characters at the scan position, read in place;
 // kRescan, with nothing read, for everything it leaves to getch.
+// A comment that ends inside this string is passed over in place too when it
+// reads as a newline: a line comment, or a block comment over lines.
 int ScanOperatorInPlace(StringInput* in);
+// A decimal number at the scan position, short and without an exponent,
+// that ends inside this string, read in place; kRescan, with nothing read,
+// for every other number.
+int ScanNumberInPlace(StringInput* in, PreTokenValue* value);
 // The name whose first character `first` has just been read.
 int ScanName(StringInput* in, PreTokenValue* value, int first);
 // The token after the blanks that ScanCommonToken passed over, read
@@ -35,11 +42,13 @@ int ScanName(StringInput* in, PreTokenValue* value, int first);
 int ScanRestOfToken(StringInput* in, PreTokenValue* value);
 
 // The common tokens of a source string, read where they stand: the blanks
-// in this string, then a name, a newline or a character that is a token on
-// its own. kRescan, with the blanks passed over and counted, for everything
-// else (numbers, operators, comments, a string's end): ScanRestOfToken
-// takes those. Inline, since nearly every token of a source comes this way.
-inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
+// in this string, then a name, a newline, a short number, an operator or a
+// comment that ends in this string and reads as a newline. kRescan, with
+// the blanks passed over and counted, for everything else (other numbers,
+// strings, three-character operators, a comment within a line, a string's
+// end): ScanRestOfToken takes those. Inline, since nearly every token of a
+// source comes this way.
+ESSLC_ALWAYS_INLINE int ScanCommonToken(StringInput* in, PreTokenValue* value) {
   value->text[0] = '\0';
   const char* rest = in->current();
   std::size_t room = in->room();
@@ -58,7 +67,7 @@ inline int ScanCommonToken(StringInput* in, PreTokenValue* value) {
     in->advance(1);
     return ScanName(in, value, c);
   }
-  if (IsDigit(c)) return kRescan;
+  if (IsDigit(c)) return ScanNumberInPlace(in, value);
   return ScanOperatorInPlace(in);
 }
 

@@ -41,6 +41,12 @@ class StringInput final : public InputSource {
   const char* current() const { return text_ + position_; }
   std::size_t room() const { return limit_ - position_; }
   void advance(std::size_t count) { position_ += count; }
+  // The same over characters that may hold newlines, which count lines.
+  void advanceOverLines(std::size_t count) {
+    for (std::size_t end = position_ + count; position_ < end; ++position_) {
+      if (text_[position_] == '\n' && cpp->services) cpp->services->nextLine();
+    }
+  }
 
   void ungetch(int ch) override {
     if (ch == kEndOfInput || exhausted_ || position_ == 0) return;

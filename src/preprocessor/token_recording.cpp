@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/host_allocator.h"
+#include "platform/inlining.h"
 #include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor.h"
@@ -174,6 +175,24 @@ void ReleaseSpareStreams() {
 
 void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* value) {
   if (!IsEncodable(token)) return;
+  // Names and operators that fit the block being appended to are written
+  // there at once.
+  StreamBlock* last = stream->last;
+  bool name = token == TOKEN_IDENT || token == TOKEN_TYPE_IDENT;
+  bool plain = name || (token != '(' && token != TOKEN_INT_CONST && token != TOKEN_FLOAT_CONST &&
+                        token != TOKEN_STRING_CONST);
+  if (plain && kStreamBlockSize - last->count > static_cast<int>(sizeof(int))) {
+    unsigned char* at = last->data + last->count;
+    at[0] = static_cast<unsigned char>(token < kCodeMarker ? token : kCodeMarker + (token & 0x7F));
+    last->count += 1;
+    stream->byteCount += 1;
+    if (name) {
+      std::memcpy(at + 1, &value->atom, sizeof value->atom);
+      last->count += static_cast<int>(sizeof value->atom);
+      stream->byteCount += AtomView(&atable, value->atom).size() + 1;
+    }
+    return;
+  }
   AppendByte(stream, token < kCodeMarker ? token : kCodeMarker + (token & 0x7F));
   ++stream->byteCount;
   switch (token) {
@@ -207,7 +226,7 @@ namespace {
 
 // Any token, byte by byte across blocks; kept out of line so that the
 // in-place decoding stays a small leaf function.
-__attribute__((noinline)) int NextStreamTokenSlowly(TokenRecording* stream, PreTokenValue* value) {
+ESSLC_NOINLINE int NextStreamTokenSlowly(TokenRecording* stream, PreTokenValue* value) {
   int token = NextByte(stream);
   if (token < 0) return kEndOfInput;
   if (token >= kCodeMarker) token += 128;
@@ -242,6 +261,7 @@ int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
   // Most replayed tokens are names and operators that lie whole in the block
   // being read: they are decoded in place.
   StreamBlock* block = stream->current;
+  if (block->position == block->count && !block->next) return kEndOfInput;
   if (block->count - block->position > static_cast<int>(sizeof(int))) {
     const unsigned char* at = block->data + block->position;
     int code = at[0] >= kCodeMarker ? at[0] + 128 : at[0];

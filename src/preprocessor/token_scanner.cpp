@@ -194,17 +194,12 @@ int ScanOperatorOrOther(StringInput* in, PreTokenValue* value, int ch) {
   }
 }
 
-
-}  // namespace
-
-namespace {
+// `longer` when `second` is `next`, else `shorter`.
+int PairOr(char second, char next, int longer, int shorter) { return second == next ? longer : shorter; }
 
 // What an operator's first character makes with the character after it:
 // a two-character token, the first character alone, or kRescan where the
 // pair starts a comment, a number or a token of three characters.
-// `longer` when `second` is `next`, else `shorter`.
-int PairOr(char second, char next, int longer, int shorter) { return second == next ? longer : shorter; }
-
 int OperatorOfPair(char first, char second) {
   switch (first) {
     case '!': return PairOr(second, '=', TOKEN_NE_OP, '!');
@@ -236,6 +231,32 @@ int OperatorOfPair(char first, char second) {
 
 bool IsTwoCharacterToken(int token) { return token > 255; }
 
+// After "//" or "/*" at the scan position: the comment passed over when it
+// ends in this string and reads as a newline, else kRescan with nothing
+// read. A block comment within a line is left to the slow scan, which goes
+// on to the token after it.
+int SkipCommentInPlace(StringInput* in) {
+  const char* rest = in->current();
+  std::size_t room = in->room();
+  if (rest[1] == '/') {
+    std::size_t end = 2;
+    while (end < room && rest[end] != '\n' && rest[end] != '\0') ++end;
+    if (end == room || rest[end] == '\0') return kRescan;
+    in->advance(end);
+    return in->getch();  // the newline, counted
+  }
+  bool sawNewline = false;
+  for (std::size_t at = 2; at < room && rest[at] != '\0'; ++at) {
+    if (rest[at] == '\n') sawNewline = true;
+    if (rest[at] == '*' && at + 1 < room && rest[at + 1] == '/') {
+      if (!sawNewline) return kRescan;
+      in->advanceOverLines(at + 2);
+      return '\n';
+    }
+  }
+  return kRescan;
+}
+
 }  // namespace
 
 int ScanOperatorInPlace(StringInput* in) {
@@ -243,6 +264,7 @@ int ScanOperatorInPlace(StringInput* in) {
   // A string given without its length ends at its zero byte, which its room
   // does not see: nothing may be read past it.
   if (in->room() < 2 || rest[0] == '\0' || rest[1] == '\0') return kRescan;
+  if (rest[0] == '/' && (rest[1] == '/' || rest[1] == '*')) return SkipCommentInPlace(in);
   int token = OperatorOfPair(rest[0], rest[1]);
   if (token != kRescan) in->advance(IsTwoCharacterToken(token) ? 2 : 1);
   return token;

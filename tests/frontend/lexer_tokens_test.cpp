@@ -62,7 +62,8 @@ TEST_F(LexerTest, IntegerLiteralsTakeTheirBaseFromThePrefix) {
     const char* source;
     int32_t value;
   } cases[] = {{"0x1F", 31}, {"0X1f", 31}, {"017", 15}, {"0", 0}, {"00", 0}, {"65535", 65535},
-               {"0xFFFFFFFF", 2147483647}, {"2147483647", 2147483647}};
+               {"0xFFFFFFFF", 2147483647}, {"2147483647", 2147483647}, {"123456789", 123456789},
+               {"1234567890", 1234567890}, {"99999999999", 2147483647}};
   for (const Case& c : cases) {
     std::vector<Scanned> tokens = scan(c.source);
     ASSERT_EQ(tokens.size(), 1u) << c.source;
@@ -86,7 +87,8 @@ TEST_F(LexerTest, FloatLiteralsAreOneTokenEach) {
     const char* source;
     float value;
   } cases[] = {{"1e3", 1000.0f}, {"1.", 1.0f}, {".5", 0.5f}, {"1.5e+3", 1500.0f}, {"1.e5", 100000.0f},
-               {"2.5E-1", 0.25f}};
+               {"2.5E-1", 0.25f}, {"0.25", 0.25f}, {"017.5", 17.5f}, {"08.5", 8.5f},
+               {"1234567.125", 1234567.125f}};
   for (const Case& c : cases) {
     std::vector<Scanned> tokens = scan(c.source);
     ASSERT_EQ(tokens.size(), 1u) << c.source;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScannerCases, ::testing::Values(
     Case{"3f 2h 5x 1.0f", "3 f 2 h 5 x 1.0 f", ""},
     // Octal digits stop at 8; the rest is a second number.
     Case{"08 0789", "08 07 89", ""},
-    Case{".e5", ". e5", ""}));
+    Case{".e5", ". e5", ""},
+    // Short decimal numbers, and what stops them.
+    Case{"7 0 5a 1.0f 017.5 08.5 123456789 1234567890 0.25; 1.5.", "7 0 5 a 1.0 f 017.5 08.5 123456789 1234567890 0.25 ; 1.5 .", ""}));
 
 INSTANTIATE_TEST_SUITE_P(Operators, ScannerCases, ::testing::Values(
     Case{"a<<=b>>=c&&d||e^^f", "a <<= b >>= c && d || e ^^ f", ""},
@@ -97,9 +100,15 @@ TEST(Scanner, TokensGoOnAcrossStringEnds) {
       {{"v.", "xy"}, "v . xy"},
       {{"a /", "/ c\nd"}, "a d"},
       {{"a /", "* c */ d"}, "a d"},
+      {{"a // x", "y\nb"}, "a b"},
+      {{"a /* x", " y */ b"}, "a b"},
+      {{"a /* x *", "/ b"}, "a b"},
       {{"ab  ", "  cd"}, "ab cd"},
       {{"n", "ame1 x"}, "name1 x"},
       {{"f(x", ")"}, "f ( x )"},
+      {{"1", "2"}, "12"},
+      {{"1.", "5"}, "1.5"},
+      {{"0", "x1F"}, "0x1F"},
       {{"a", "", "b"}, "ab"},
   };
   for (const Split& split : cases) {
@@ -122,6 +131,26 @@ TEST(Scanner, HonoursLengthsWhenGiven) {
   }
   TearDownPreprocessor();
   EXPECT_EQ(text, "abcdef|");
+}
+
+// A string that ends right after its zero byte is never read beyond it,
+// whatever token stands before the end (the sanitizer run checks the reads).
+TEST(Scanner, ReadsNothingAfterAStringsZeroByte) {
+  for (const char* source : {"a+", "a", "a ", "+", "1.5", "x.y"}) {
+    std::size_t size = std::strlen(source) + 1;
+    std::unique_ptr<char[]> exact(new char[size]);
+    std::memcpy(exact.get(), source, size);
+    const char* strings[] = {exact.get()};
+    RecordingServices services;
+    ASSERT_TRUE(SetUpPreprocessor());
+    StartStrings(1, strings, nullptr, &services);
+    char buffer[64];
+    int count = 0;
+    while (fillBuffer(buffer, sizeof buffer) > 0) ++count;
+    TearDownPreprocessor();
+    EXPECT_GT(count, 0) << source;
+    EXPECT_TRUE(services.messages.empty()) << source;
+  }
 }
 
 // A length that cuts an operator or a name in two, and a zero byte before
