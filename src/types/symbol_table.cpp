@@ -84,12 +84,20 @@ void Function::addParameter(const Parameter& parameter) {
 
 void Function::addArgument(const Type& type) {
   const std::size_t index = parameters_.size();
+  Type* copy = nullptr;
   if (index < argumentTypes_.size()) {
-    *argumentTypes_[index] = type;
+    copy = argumentTypes_[index];
+    *copy = type;
   } else {
-    argumentTypes_.push_back(new Type(type));
+    copy = new Type(type);
+    // Only the first few are kept: a call with thousands of arguments would
+    // otherwise hold a second list of them.
+    if (index < kKeptArgumentTypes) {
+      if (argumentTypes_.empty()) argumentTypes_.reserve(kKeptArgumentTypes);
+      argumentTypes_.push_back(copy);
+    }
   }
-  parameters_.push_back(Parameter{nullptr, argumentTypes_[index]});
+  parameters_.push_back(Parameter{nullptr, copy});
 }
 
 void Function::resetForCall(const PoolString* name, const Type& returnType, Operator builtInOp) {

@@ -153,7 +153,7 @@ class Function : public Symbol {
   // Appends an unnamed parameter of a copy of type, without the key: for the
   // argument list of a call, whose key is built once, when the call is
   // complete, by writeCallKey. The copy is made in a type this record held
-  // for an earlier call when there is one.
+  // for an earlier call when there is one (for the first few arguments).
   void addArgument(const Type& type);
   // Makes a spent call record what the constructor would make of these,
   // keeping the storage of its lists and types for the next call: a shader
@@ -185,7 +185,8 @@ class Function : public Symbol {
   // Null for the many functions of no extension.
   const PoolString* extensionName_ = nullptr;
   bool hasBody_ = false;
-  // The argument types of a call record, kept across resetForCall.
+  // The types of a call record's first arguments, kept across resetForCall.
+  static constexpr std::size_t kKeptArgumentTypes = 8;
   PoolVector<Type*> argumentTypes_;
 };
 
