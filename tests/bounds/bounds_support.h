@@ -21,11 +21,11 @@ constexpr std::size_t kAttackSize = 64 * 1024;
 constexpr std::size_t kWorkerStack = 1 << 20;
 // What one compile of an attack may cost: processor time of the compiling
 // thread (other work on a shared machine does not count against it) and
-// growth of the peak resident memory. The heaviest attacks take about 50 to
-// 150 ms, most of it in faulting in fresh memory; the time bound leaves room
-// for a loaded machine and catches a compile that became several times
-// slower.
-constexpr double kMaxCpuSeconds = 0.25;
+// growth of the peak resident memory. The heaviest attacks take about 30 to
+// 75 ms on a quiet machine, the first compile in a process the most, as it
+// faults in fresh memory; a compile over the bound is tried again and the
+// least time counts.
+constexpr double kMaxCpuSeconds = 0.1;
 constexpr long kMaxMemoryGrowthKiB = 64 * 1024;
 // A compile past this much wall-clock time hangs, whatever the machine's load.
 constexpr double kMaxSeconds = 2.0;
