@@ -30,13 +30,24 @@ class InputSource {
   virtual int getch() { return kEndOfInput; }
   virtual void ungetch(int) {}
 
-  // Every macro expansion makes sources and drops them again: the memory of
-  // a dropped source is kept for the next one of its size until the parse
-  // ends (ReleaseSpareSources).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* memory, std::size_t size);
-
   InputSource* previous = nullptr;
+};
+
+// Every macro expansion makes sources and drops them again: each kind of
+// source keeps the memory of its dropped ones for its next one until the
+// parse ends (ReleaseSpareSources), in a list of its own, so that neither
+// taking nor keeping searches. A kind of source derives from
+// KeptSource<its list>; all of one list have one size.
+enum SpareSourceList { kStringSources, kMacroSources, kStreamSources, kUngetSources, kBarrierSources, kSourceLists };
+
+void* TakeSourceMemory(int list, std::size_t size);
+void KeepSourceMemory(int list, void* memory);
+
+template <int kList>
+class KeptSource : public InputSource {
+ public:
+  static void* operator new(std::size_t size) { return TakeSourceMemory(kList, size); }
+  static void operator delete(void* memory) { KeepSourceMemory(kList, memory); }
 };
 
 // Frees the kept memory; called when the parse's state goes.
