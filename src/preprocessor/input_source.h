@@ -10,6 +10,8 @@
 
 namespace esslc {
 
+struct PreprocessorState;
+
 // What the scanner fills in for each token.
 struct PreTokenValue {
   int intValue;  // integer value; for "(" the flag that blanks preceded it
@@ -34,9 +36,10 @@ class InputSource {
 };
 
 // Every macro expansion makes sources and drops them again: each kind of
-// source keeps the memory of its dropped ones for its next one until the
-// parse ends (ReleaseSpareSources), in a list of its own, so that neither
-// taking nor keeping searches. A kind of source derives from
+// source keeps the memory of its dropped ones for its next one, in a list
+// of its own, so that neither taking nor keeping searches. At the end of a
+// parse each list keeps one for the thread's next parse, which reads at
+// least the source strings (ReleaseSpareSources). A kind of source derives from
 // KeptSource<its list>; all of one list have one size.
 enum SpareSourceList { kStringSources, kMacroSources, kStreamSources, kUngetSources, kBarrierSources, kSourceLists };
 
@@ -50,8 +53,9 @@ class KeptSource : public InputSource {
   static void operator delete(void* memory) { KeepSourceMemory(kList, memory); }
 };
 
-// Frees the kept memory; called when the parse's state goes.
-void ReleaseSpareSources();
+// Frees the memory a state keeps for sources, all but the first `keep` of
+// each list.
+void ReleaseSpareSources(PreprocessorState* state, int keep);
 
 // The source under everything: reads the end of the input for ever.
 InputSource* EndOfInputSource();

@@ -33,13 +33,16 @@ void KeepSourceMemory(int list, void* memory) {
   cpp->spareSources[list] = memory;
 }
 
-void ReleaseSpareSources() {
-  if (!cpp) return;
-  for (void*& spares : cpp->spareSources) {
-    while (spares) {
-      void* memory = spares;
-      spares = *static_cast<void**>(memory);
+void ReleaseSpareSources(PreprocessorState* state, int keep) {
+  for (void*& spares : state->spareSources) {
+    void** link = &spares;
+    for (int kept = 0; *link && kept < keep; ++kept) link = static_cast<void**>(*link);
+    void* memory = *link;
+    *link = nullptr;
+    while (memory) {
+      void* next = *static_cast<void**>(memory);
       ::operator delete(memory);
+      memory = next;
     }
   }
 }
