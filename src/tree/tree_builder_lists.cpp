@@ -3,6 +3,9 @@
 // loops and branches, and the final touch on the root.
 #include "tree/tree_builder.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace esslc {
 
 namespace {
@@ -67,7 +70,13 @@ AggregateNode* TreeBuilder::AppendToAggregate(TreeNode* left, TreeNode* right, S
     if (left && right) aggregate->getChildren().reserve(2);
     if (left) aggregate->getChildren().push_back(left);
   }
-  if (right) aggregate->getChildren().push_back(right);
+  if (right) {
+    // Lists that grow (statements, arguments, declarations) grow from one
+    // or two straight to four: every spent array stays in the pool.
+    TreeNodeList& children = aggregate->getChildren();
+    if (children.size() == children.capacity()) children.reserve(std::max<std::size_t>(4, 2 * children.size()));
+    children.push_back(right);
+  }
   if (line != 0) aggregate->setLine(line);
   return aggregate;
 }
@@ -100,10 +109,11 @@ AggregateNode* TreeBuilder::AddSwizzle(const SwizzleFields& fields, SourceLocati
   const Type offsetType(EBasicInt, EPrecNone, EQualConst, 1, false, false);
   const int32_t count = fields.count < 0 ? 0 : (fields.count > 4 ? 4 : fields.count);
   sequence->getChildren().reserve(static_cast<std::size_t>(count));
+  // One array holds the offsets; each constant owns its own cell of it.
+  ConstantUnion* cells = newConstantCells(count);
   for (int32_t i = 0; i < count; ++i) {
-    ConstantUnion* cell = newConstantCells(1);
-    cell->setInt(fields.offsets[i]);
-    sequence->getChildren().push_back(AddConstant(cell, offsetType, line));
+    cells[i].setInt(fields.offsets[i]);
+    sequence->getChildren().push_back(AddConstant(cells + i, offsetType, line));
   }
   return sequence;
 }
