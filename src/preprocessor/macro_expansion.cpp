@@ -1,12 +1,12 @@
 #include "preprocessor/macro_expansion.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "preprocessor/atom_table.h"
 #include "preprocessor/expansion_limits.h"
 #include "preprocessor/macro_table.h"
 #include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
 #include "preprocessor/token_inputs.h"
 #include "preprocessor/token_recording.h"
 
@@ -79,9 +79,11 @@ bool PushBuiltInNumber(int atom) {
   } else {
     return false;
   }
-  PreTokenValue numberValue{};
+  PreTokenValue numberValue;
   numberValue.intValue = number;
-  std::snprintf(numberValue.text, sizeof numberValue.text, "%d", number);
+  numberValue.floatValue = 0;
+  numberValue.atom = 0;
+  WriteDecimal(number, numberValue.text);
   PushBackToken(TOKEN_INT_CONST, &numberValue);
   return true;
 }
@@ -153,7 +155,7 @@ bool NamesAnyMacro(TokenRecording* argument) {
   PreTokenValue value;
   for (int token = NextStreamToken(argument, &value); token != kEndOfInput;
        token = NextStreamToken(argument, &value)) {
-    if (token == TOKEN_IDENT && LookUpMacro(cpp->macros, value.atom)) return true;
+    if (token == TOKEN_IDENT && LookUpMacro(value.atom)) return true;
   }
   return false;
 }
@@ -198,7 +200,7 @@ bool PrepareArguments(int atom, MacroInput* input, int paramCount) {
 
 bool ExpandMacro(int atom, PreTokenValue* value) {
   if (PushBuiltInNumber(atom)) return true;
-  MacroEntry* macro = LookUpMacro(cpp->macros, atom);
+  MacroEntry* macro = LookUpMacro(atom);
   if (!macro || (macro->flags & (kMacroUndefined | kMacroBusy)) || !macro->body) return false;
   if (macro->params) {
     int token = ScanNext(value);

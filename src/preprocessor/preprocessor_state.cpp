@@ -1,5 +1,8 @@
 #include "preprocessor/preprocessor_state.h"
 
+#include <utility>
+#include <vector>
+
 #include "preprocessor/atom_table.h"
 #include "preprocessor/macro_definition.h"
 #include "preprocessor/mem_pool.h"
@@ -57,9 +60,49 @@ void StopPreprocessing(const char* text) {
   cpp->inputEnded = true;
 }
 
+namespace {
+
+// The thread's state between its parses: kept so that the next parse takes
+// it as it is, and freed when the thread ends.
+struct KeptState {
+  PreprocessorState* state = nullptr;
+  bool closed = false;  // the thread is ending: nothing is kept any more
+  ~KeptState() {
+    closed = true;
+    Free(state);
+  }
+  static void Free(PreprocessorState* state) {
+    if (!state) return;
+    FreePool(state->macroPool);
+    delete state;
+  }
+};
+
+ESSLC_THREAD_LOCAL KeptState keptState;
+
+// A state as a new one would be, keeping the macro pool (emptied) and the
+// room of the macro index.
+void Restart(PreprocessorState* state) {
+  MemPool* pool = state->macroPool;
+  std::vector<MacroEntry*> byAtom = std::move(state->macroByAtom);
+  byAtom.clear();
+  *state = PreprocessorState{};
+  state->macroPool = pool;
+  state->macroByAtom = std::move(byAtom);
+}
+
+}  // namespace
+
 bool SetUpPreprocessor() {
   TearDownPreprocessor();
-  cpp = new PreprocessorState{};
+  PreprocessorState* state = keptState.state;
+  keptState.state = nullptr;
+  if (state) {
+    Restart(state);
+  } else {
+    state = new PreprocessorState{};
+  }
+  cpp = state;
   cpp->profile = "generic";
   cpp->currentInput = EndOfInputSource();
   cpp->previousToken = '\n';
@@ -89,12 +132,21 @@ void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
   ReleaseSpareSources();
-  // Freeing the pool hands the later blocks of its streams back first.
-  if (cpp->macroPool) FreePool(cpp->macroPool);
+  // Emptying the pool hands the later blocks of its streams back first.
+  if (cpp->macroPool) ResetPool(cpp->macroPool);
   ReleaseSpareStreams();
   RewindAtoms(&atable);
-  delete cpp;
+  PreprocessorState* state = cpp;
   cpp = nullptr;
+  // A macro index grown by a parse of many names is not kept.
+  constexpr std::size_t kMaxKeptIndex = 16 * 1024;
+  if (state->macroByAtom.capacity() > kMaxKeptIndex) std::vector<MacroEntry*>().swap(state->macroByAtom);
+  if (keptState.closed) {
+    KeptState::Free(state);
+    return;
+  }
+  KeptState::Free(keptState.state);
+  keptState.state = state;
 }
 
 }  // namespace esslc

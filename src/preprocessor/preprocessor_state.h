@@ -1,6 +1,8 @@
 // The state of the running parse, shared by the scanner, the directives and
 // macro expansion, and the helpers through which they report to the front
-// end. SetUpPreprocessor makes it anew for every parse.
+// end. SetUpPreprocessor starts it afresh for every parse; a thread keeps
+// one, with its macro pool's chunk and its macro index, from one parse to
+// the next.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +16,6 @@ namespace esslc {
 
 struct MemPool;
 class StringInput;
-struct MacroScope;
 struct MacroEntry;
 struct StreamBlock;
 struct TokenRecording;
@@ -65,12 +66,11 @@ struct PreprocessorState {
   PreTokenValue handedOver;
 
   KeywordAtoms atoms;
+  // Macro records, parameter lists and bodies.
   MemPool* macroPool;
-  MacroScope* macros;
-  // The records of the macros scope by name atom, from the first atom after
-  // the fixed token codes on (null where it has none):
-  // a name is looked up by an index, and the many names no macro uses cost
-  // no search at all.
+  // The macro table (preprocessor/macro_table.h): the record of each name by
+  // atom, from the first atom after the fixed token codes on (null where it
+  // has none).
   std::vector<MacroEntry*> macroByAtom;
 
   // Memory of dropped input sources by size, each list linked through its

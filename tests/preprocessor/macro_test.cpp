@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "case_table.h"
 
 namespace esslc::testing {
@@ -82,6 +85,31 @@ TEST(Macros, PredefinedExtensionMacros) {
                                   {"GL_OES_standard_derivatives"});
   EXPECT_EQ(r.text(), "yes 1") << r.log();
   EXPECT_EQ(r.log(), "");
+}
+
+// A thread keeps its preprocessor state from one parse to the next: nothing
+// a parse defined, left half expanded or predefined may be seen by the next.
+TEST(Macros, NextParseOnTheThreadStartsClean) {
+  std::string many;
+  for (int i = 0; i < 400; ++i) {
+    // Bodies of a few hundred bytes each: the macro pool outgrows its first chunk.
+    many += "#define M" + std::to_string(i) + " " + std::string(300, 'b') + std::to_string(i) + "\n";
+  }
+  many += "#undef M7\n#define F(x) x\n#define OPEN F(\nOPEN 1";
+  PreprocessResult first = Preprocess(many);
+  EXPECT_EQ(first.log(), "ERROR: 0:404:  EOF in Macro  F\n");
+
+  PreprocessResult second =
+      Preprocess("#ifdef M7\nno\n#endif\nM0 M7 F(2) OPEN GL_ES GL_OES_standard_derivatives __LINE__");
+  EXPECT_EQ(second.text(), "M0 M7 F ( 2 ) OPEN 1 GL_OES_standard_derivatives 4") << second.log();
+  EXPECT_EQ(second.log(), "");
+
+  PreprocessResult extension = Preprocess(std::vector<std::string>{"GL_OES_standard_derivatives"},
+                                          {"GL_OES_standard_derivatives"});
+  EXPECT_EQ(extension.text(), "1");
+  EXPECT_EQ(Preprocess("GL_OES_standard_derivatives").text(), "GL_OES_standard_derivatives");
+  // Macros redefined in one parse count as new in the next.
+  EXPECT_EQ(Preprocess("#define M0 other\nM0").log(), "");
 }
 
 }  // namespace
