@@ -113,6 +113,26 @@ void Function::resetForCall(const PoolString* name, const Type& returnType, Oper
 }
 
 void Function::writeCallKey(PoolString& key) const {
+  // Most calls pass a few scalars, vectors or matrices: their key is short,
+  // far below the key limit, and is written on the stack and copied once.
+  char text[256];
+  std::size_t length = getName().size();
+  if (length + 1 + parameters_.size() * Type::kShortDecorationLength <= sizeof text) {
+    std::memcpy(text, getName().data(), length);
+    text[length++] = '(';
+    bool basicOnly = true;
+    for (const Parameter& parameter : parameters_) {
+      if (parameter.type->getBasicType() == EBasicStruct) {
+        basicOnly = false;
+        break;
+      }
+      length += parameter.type->shortDecoration(text + length);
+    }
+    if (basicOnly) {
+      key.assign(text, length);
+      return;
+    }
+  }
   key.assign(getName().data(), getName().size());
   key += '(';
   for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
