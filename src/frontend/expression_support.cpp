@@ -8,21 +8,21 @@
 namespace esslc {
 
 TypedNode* floatZero(ParseContext& context, SourceLocation line, Precision precision) {
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setFloat(0.0f);
-  return context.treeBuilder.AddConstant(cell, Type(EBasicFloat, precision, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setFloat(0.0f);
+  return context.treeBuilder.AddScalarConstant(cell, Type(EBasicFloat, precision, EQualConst, 1), line);
 }
 
 TypedNode* intConstantNode(ParseContext& context, SourceLocation line, int32_t value) {
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setInt(value);
-  return context.treeBuilder.AddConstant(cell, Type(EBasicInt, EPrecNone, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setInt(value);
+  return context.treeBuilder.AddScalarConstant(cell, Type(EBasicInt, EPrecNone, EQualConst, 1), line);
 }
 
 TypedNode* boolConstantNode(ParseContext& context, SourceLocation line, bool value) {
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setBool(value);
-  return context.treeBuilder.AddConstant(cell, Type(EBasicBool, EPrecNone, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setBool(value);
+  return context.treeBuilder.AddScalarConstant(cell, Type(EBasicBool, EPrecNone, EQualConst, 1), line);
 }
 
 TypedNode* expressionNode(ParseContext& context, TreeNode* node, SourceLocation line) {

@@ -109,11 +109,10 @@ AggregateNode* TreeBuilder::AddSwizzle(const SwizzleFields& fields, SourceLocati
   const Type offsetType(EBasicInt, EPrecNone, EQualConst, 1, false, false);
   const int32_t count = fields.count < 0 ? 0 : (fields.count > 4 ? 4 : fields.count);
   sequence->getChildren().reserve(static_cast<std::size_t>(count));
-  // One array holds the offsets; each constant owns its own cell of it.
-  ConstantUnion* cells = newConstantCells(count);
   for (int32_t i = 0; i < count; ++i) {
-    cells[i].setInt(fields.offsets[i]);
-    sequence->getChildren().push_back(AddConstant(cells + i, offsetType, line));
+    ConstantUnion cell;
+    cell.setInt(fields.offsets[i]);
+    sequence->getChildren().push_back(AddScalarConstant(cell, offsetType, line));
   }
   return sequence;
 }

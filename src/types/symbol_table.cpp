@@ -172,7 +172,8 @@ bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
   return insertUnder(HashedKey(symbol->decoratedName()), symbol);
 }
 
-SymbolLevel::Slot& SymbolLevel::slotFor(const HashedKey& key) const {
+// Inline: every identifier probes it in each scope it passes.
+inline SymbolLevel::Slot& SymbolLevel::slotFor(const HashedKey& key) const {
   const uint32_t mask = capacity_ - 1;
   for (uint32_t i = static_cast<uint32_t>(key.hash) & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
