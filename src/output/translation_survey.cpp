@@ -240,7 +240,9 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   // need no order.
   PoolVector<std::string_view> changing;
   const std::string_view suffix = kRenameSuffix;
-  for (auto& [name, facts] : names_) {
+  for (auto& entry : names_.entries()) {
+    const std::string_view name = entry.name;
+    NameFacts& facts = entry.facts;
     facts.desktop = name;
     if (!(facts.uses & kOwnName)) continue;
     const bool renamed = takesRenameSuffix(name, dialect);
@@ -265,7 +267,7 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
       desktop += kRenameSuffix;
     } while (isTaken(desktop));
     auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
-    NameFacts& facts = names_.find(name)->second;
+    NameFacts& facts = *names_.find(name);
     facts.desktop = nameView(added.first->second);
     changedNames_.insert(facts.desktop);
   }
@@ -281,9 +283,9 @@ std::string TranslationSurvey::ownName(std::string_view name) const {
 // text ready; any other goes through ownName.
 bool TranslationSurvey::ownNameText(std::string_view name, std::string_view* text) const {
   if (!namesChosen_) return false;
-  auto found = names_.find(name);
-  if (found == names_.end() || !(found->second.uses & kOwnName)) return false;
-  *text = found->second.desktop;
+  const NameFacts* found = names_.find(name);
+  if (!found || !(found->uses & kOwnName)) return false;
+  *text = found->desktop;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/name_table.h"
 #include "output/translation_target.h"
 #include "output/version_detector.h"
 #include "runtime/info_sink.h"
@@ -121,14 +122,14 @@ class TranslationSurvey : public TreeVisitor {
     const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts;
     CachedFacts& entry = factsCache_[index];
     if (!(factsCached_ >> index & 1) || entry.name != &name) {
-      entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+      entry = CachedFacts{&name, names_.indexOf(std::string_view(name.data(), name.size()))};
       factsCached_ |= uint64_t{1} << index;
     }
-    return *entry.facts;
+    return names_.at(entry.facts);
   }
   bool hasUse(std::string_view name, uint8_t uses) const {
-    auto found = names_.find(name);
-    return found != names_.end() && (found->second.uses & uses) != 0;
+    const NameFacts* found = names_.find(name);
+    return found && (found->uses & uses) != 0;
   }
   // Whether candidate is a name of the shader, as written in ES or by the
   // translation.
@@ -147,11 +148,10 @@ class TranslationSurvey : public TreeVisitor {
   PoolSet<const TypeList*> namedStructures_;
   PoolHashMap<std::string_view, int32_t, NameHash> structureNameCounts_;
   // Every name met, with its uses.
-  PoolHashMap<std::string_view, NameFacts, NameHash> names_;
-  // The nodes of a hashed map keep their place, so the records stay put.
+  NameTable<NameFacts> names_;
   struct CachedFacts {
     const PoolString* name;
-    NameFacts* facts;
+    std::size_t facts;  // the index of the record in names_
   };
   static constexpr std::size_t kCachedFacts = 64;
   // Left unset until used; bit i tells whether entry i is.
