@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "output/glsl_writer.h"
+#include "platform/inlining.h"
 
 namespace esslc {
 
@@ -15,35 +16,9 @@ bool GlslWriter::write(TreeNode* root) {
   return written;
 }
 
-// One task writes the text of one node and of at most two leaves beside it
-// (aggregates check after each leaf themselves), so checking after each keeps
-// the overshoot to a few of the largest constants of the tree.
-bool GlslWriter::run(std::size_t startSize) {
-  startSize_ = startSize;
-  while (!tasks_.empty()) {
-    Task task = tasks_.back();
-    tasks_.pop_back();
-    perform(task);
-    if (overLimit()) {
-      tasks_.clear();
-      return false;
-    }
-  }
-  return true;
-}
-
-void GlslWriter::endPieces(std::size_t mark) { std::reverse(tasks_.begin() + mark, tasks_.end()); }
-
-void GlslWriter::pushBlock(TreeNode* node) {
-  if (!node) {
-    pushText("{\n}\n");
-    return;
-  }
-  pushNode(node);
-  if (needsSemicolon(node)) pushText(";\n");
-}
-
-void GlslWriter::perform(const Task& task) {
+// One task of the walk. Inlined into run: most tasks do little, and a call
+// for each would cost about as much as their work.
+ESSLC_ALWAYS_INLINE void GlslWriter::perform(const Task& task) {
   switch (task.step) {
     case Step::Visit:
       enter(task.node);
@@ -87,6 +62,34 @@ void GlslWriter::perform(const Task& task) {
       }
       return;
   }
+}
+
+// One task writes the text of one node and of at most two leaves beside it
+// (aggregates check after each leaf themselves), so checking after each keeps
+// the overshoot to a few of the largest constants of the tree.
+bool GlslWriter::run(std::size_t startSize) {
+  startSize_ = startSize;
+  while (!tasks_.empty()) {
+    Task task = tasks_.back();
+    tasks_.pop_back();
+    perform(task);
+    if (overLimit()) {
+      tasks_.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+void GlslWriter::endPieces(std::size_t mark) { std::reverse(tasks_.begin() + mark, tasks_.end()); }
+
+void GlslWriter::pushBlock(TreeNode* node) {
+  if (!node) {
+    pushText("{\n}\n");
+    return;
+  }
+  pushNode(node);
+  if (needsSemicolon(node)) pushText(";\n");
 }
 
 // Selections and loops never descend here: the writer's visits for them
