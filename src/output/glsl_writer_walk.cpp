@@ -16,6 +16,16 @@ bool GlslWriter::write(TreeNode* root) {
   return written;
 }
 
+// A symbol or constant, written on the spot by its parent's step.
+ESSLC_ALWAYS_INLINE void GlslWriter::enterLeaf(TreeNode* node) {
+  prefetcher_.step();
+  if (node->nodeClass() == NodeClass::Symbol) {
+    visitSymbol(static_cast<SymbolNode*>(node));
+  } else {
+    visitConstantUnion(static_cast<ConstantNode*>(node));
+  }
+}
+
 // One task of the walk. Inlined into run: most tasks do little, and a call
 // for each would cost about as much as their work.
 ESSLC_ALWAYS_INLINE void GlslWriter::perform(const Task& task) {
@@ -117,7 +127,7 @@ void GlslWriter::enter(TreeNode* node) {
         pushNode(left);
         return;
       }
-      if (left) enter(left);
+      if (left) enterLeaf(left);
       binaryBetween(binary);
       return;
     }
@@ -131,7 +141,7 @@ void GlslWriter::enter(TreeNode* node) {
         pushNode(operand);
         return;
       }
-      if (operand) enter(operand);
+      if (operand) enterLeaf(operand);
       unaryEnd(unary);
       return;
     }
@@ -173,7 +183,7 @@ void GlslWriter::binaryBetween(BinaryNode* node) {
     pushNode(right);
     return;
   }
-  if (right) enter(right);
+  if (right) enterLeaf(right);
   binaryEnd(node, visit);
 }
 
@@ -208,7 +218,7 @@ void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visi
       return;
     }
     if (child) {
-      enter(child);
+      enterLeaf(child);
       if (overLimit()) return;
     }
     visit = childVisited(node, child, visit);
