@@ -26,6 +26,79 @@ ESSLC_ALWAYS_INLINE void GlslWriter::enterLeaf(TreeNode* node) {
   }
 }
 
+// Selections and loops never descend here: the writer's visits for them
+// return false and push their own pieces. Inlined into perform, its one
+// caller.
+ESSLC_ALWAYS_INLINE void GlslWriter::enter(TreeNode* node) {
+  if (!node) return;
+  prefetcher_.step();
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Constant:
+      visitConstantUnion(static_cast<ConstantNode*>(node));
+      return;
+    case NodeClass::Binary: {
+      auto* binary = static_cast<BinaryNode*>(node);
+      if (preVisit && !visitBinary(VisitPre, binary)) return;
+      incrementDepth();
+      // Fetched ahead while the left side is written (a large tree is far
+      // outside the cache).
+      if (binary->getRight()) __builtin_prefetch(binary->getRight());
+      TreeNode* left = binary->getLeft();
+      if (!isLeaf(left)) {
+        pushStep(Step::BinaryBetween, binary);
+        pushNode(left);
+        return;
+      }
+      if (left) enterLeaf(left);
+      binaryBetween(binary);
+      return;
+    }
+    case NodeClass::Unary: {
+      auto* unary = static_cast<UnaryNode*>(node);
+      if (preVisit && !visitUnary(VisitPre, unary)) return;
+      incrementDepth();
+      TreeNode* operand = unary->getOperand();
+      if (!isLeaf(operand)) {
+        pushStep(Step::UnaryEnd, unary);
+        pushNode(operand);
+        return;
+      }
+      if (operand) enterLeaf(operand);
+      unaryEnd(unary);
+      return;
+    }
+    case NodeClass::Selection:
+      visitSelection(VisitPre, static_cast<SelectionNode*>(node));
+      return;
+    case NodeClass::Loop:
+      visitLoop(VisitPre, static_cast<LoopNode*>(node));
+      return;
+    case NodeClass::Aggregate: {
+      auto* aggregate = static_cast<AggregateNode*>(node);
+      // The first children are fetched together, their misses overlapping.
+      const TreeNodeList& children = aggregate->getChildren();
+      for (std::size_t i = 0; i < children.size() && i < 4; ++i)
+        if (children[i]) __builtin_prefetch(children[i]);
+      if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
+      incrementDepth();
+      pushStep(Step::AggregateChild, aggregate, true, 0);
+      return;
+    }
+    case NodeClass::Branch: {
+      auto* branch = static_cast<BranchNode*>(node);
+      if (preVisit && !visitBranch(VisitPre, branch)) return;
+      TreeNode* expression = branch->getExpression();
+      if (expression) incrementDepth();
+      pushStep(Step::BranchEnd, branch, expression != nullptr);
+      if (expression) pushNode(expression);
+      return;
+    }
+  }
+}
+
 // One task of the walk. Inlined into run: most tasks do little, and a call
 // for each would cost about as much as their work.
 ESSLC_ALWAYS_INLINE void GlslWriter::perform(const Task& task) {
@@ -100,78 +173,6 @@ void GlslWriter::pushBlock(TreeNode* node) {
   }
   pushNode(node);
   if (needsSemicolon(node)) pushText(";\n");
-}
-
-// Selections and loops never descend here: the writer's visits for them
-// return false and push their own pieces.
-void GlslWriter::enter(TreeNode* node) {
-  if (!node) return;
-  prefetcher_.step();
-  switch (node->nodeClass()) {
-    case NodeClass::Symbol:
-      visitSymbol(static_cast<SymbolNode*>(node));
-      return;
-    case NodeClass::Constant:
-      visitConstantUnion(static_cast<ConstantNode*>(node));
-      return;
-    case NodeClass::Binary: {
-      auto* binary = static_cast<BinaryNode*>(node);
-      if (preVisit && !visitBinary(VisitPre, binary)) return;
-      incrementDepth();
-      // Fetched ahead while the left side is written (a large tree is far
-      // outside the cache).
-      if (binary->getRight()) __builtin_prefetch(binary->getRight());
-      TreeNode* left = binary->getLeft();
-      if (!isLeaf(left)) {
-        pushStep(Step::BinaryBetween, binary);
-        pushNode(left);
-        return;
-      }
-      if (left) enterLeaf(left);
-      binaryBetween(binary);
-      return;
-    }
-    case NodeClass::Unary: {
-      auto* unary = static_cast<UnaryNode*>(node);
-      if (preVisit && !visitUnary(VisitPre, unary)) return;
-      incrementDepth();
-      TreeNode* operand = unary->getOperand();
-      if (!isLeaf(operand)) {
-        pushStep(Step::UnaryEnd, unary);
-        pushNode(operand);
-        return;
-      }
-      if (operand) enterLeaf(operand);
-      unaryEnd(unary);
-      return;
-    }
-    case NodeClass::Selection:
-      visitSelection(VisitPre, static_cast<SelectionNode*>(node));
-      return;
-    case NodeClass::Loop:
-      visitLoop(VisitPre, static_cast<LoopNode*>(node));
-      return;
-    case NodeClass::Aggregate: {
-      auto* aggregate = static_cast<AggregateNode*>(node);
-      // The first children are fetched together, their misses overlapping.
-      const TreeNodeList& children = aggregate->getChildren();
-      for (std::size_t i = 0; i < children.size() && i < 4; ++i)
-        if (children[i]) __builtin_prefetch(children[i]);
-      if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
-      incrementDepth();
-      pushStep(Step::AggregateChild, aggregate, true, 0);
-      return;
-    }
-    case NodeClass::Branch: {
-      auto* branch = static_cast<BranchNode*>(node);
-      if (preVisit && !visitBranch(VisitPre, branch)) return;
-      TreeNode* expression = branch->getExpression();
-      if (expression) incrementDepth();
-      pushStep(Step::BranchEnd, branch, expression != nullptr);
-      if (expression) pushNode(expression);
-      return;
-    }
-  }
 }
 
 // The rest of a binary node once its left operand is written.
