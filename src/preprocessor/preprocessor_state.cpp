@@ -1,5 +1,6 @@
 #include "preprocessor/preprocessor_state.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,7 @@ struct KeptState {
   }
   static void Free(PreprocessorState* state) {
     if (!state) return;
+    ReleaseSpareSources(state, 0);
     FreePool(state->macroPool);
     delete state;
   }
@@ -80,15 +82,18 @@ struct KeptState {
 
 ESSLC_THREAD_LOCAL KeptState keptState;
 
-// A state as a new one would be, keeping the macro pool (emptied) and the
-// room of the macro index.
+// A state as a new one would be, keeping the macro pool (emptied), the
+// room of the macro index and the memory kept for sources.
 void Restart(PreprocessorState* state) {
   MemPool* pool = state->macroPool;
   std::vector<MacroEntry*> byAtom = std::move(state->macroByAtom);
   byAtom.clear();
+  void* spareSources[kSourceLists];
+  std::memcpy(spareSources, state->spareSources, sizeof spareSources);
   *state = PreprocessorState{};
   state->macroPool = pool;
   state->macroByAtom = std::move(byAtom);
+  std::memcpy(state->spareSources, spareSources, sizeof spareSources);
 }
 
 }  // namespace
@@ -131,7 +136,7 @@ void StartStrings(int count, const char* const* strings, const int* lengths, Pre
 void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
-  ReleaseSpareSources();
+  ReleaseSpareSources(cpp, 1);
   // Emptying the pool hands the later blocks of its streams back first.
   if (cpp->macroPool) ResetPool(cpp->macroPool);
   ReleaseSpareStreams();

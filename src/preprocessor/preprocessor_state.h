@@ -73,14 +73,9 @@ struct PreprocessorState {
   // has none).
   std::vector<MacroEntry*> macroByAtom;
 
-  // Memory of dropped input sources by size, each list linked through its
-  // first bytes (see InputSource::operator new).
-  struct SpareSources {
-    std::size_t size;
-    void* first;
-  };
-  static constexpr int kSpareSourceSizes = 6;
-  SpareSources spareSources[kSpareSourceSizes];
+  // Memory of dropped input sources, a list for each kind, each linked
+  // through its first bytes (see KeptSource).
+  void* spareSources[kSourceLists];
   // Blocks and headers of dropped heap streams (see DestroyStream).
   StreamBlock* spareBlocks;
   TokenRecording* spareStreams;

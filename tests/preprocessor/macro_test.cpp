@@ -27,6 +27,8 @@ INSTANTIATE_TEST_SUITE_P(FunctionLike, MacroCases, ::testing::Values(
     Case{"#define F(x) x+1\nF(2)", "2 + 1", ""},
     Case{"#define F(x) x+1\nF", "F", ""},
     Case{"#define F(x) x+1\nF ;", "F ;", ""},
+    // The token read to look for "(" comes back whole, a number with its text.
+    Case{"#define F(x) x+1\nF 1.5e3 F 0x1F F", "F 1.5e3 F 0x1F F", ""},
     Case{"#define F(x) x+1\nF (2)", "2 + 1", ""},
     Case{"#define F(x, y) y x y\nF((a, b), c)", "c ( a , b ) c", ""},
     // Only parentheses protect a comma.
@@ -85,6 +87,23 @@ TEST(Macros, PredefinedExtensionMacros) {
                                   {"GL_OES_standard_derivatives"});
   EXPECT_EQ(r.text(), "yes 1") << r.log();
   EXPECT_EQ(r.log(), "");
+}
+
+// A macro keeps its first 64 parameters; the later ones are plain names in
+// its body, and a call gives arguments to the kept ones only.
+TEST(Macros, SixtyFourParametersAreKept) {
+  std::string params, arguments;
+  for (int i = 0; i < 66; ++i) {
+    params += (i ? ",p" : "p") + std::to_string(i);
+    if (i < 64) arguments += (i ? ",a" : "a") + std::to_string(i);
+  }
+  std::string define = "#define F(" + params + ") p0 p63 p64 p65\n";
+  PreprocessResult all = Preprocess(define + "F(" + arguments + ")");
+  EXPECT_EQ(all.text(), "a0 a63 p64 p65");
+  EXPECT_EQ(all.log(), "");
+  PreprocessResult more = Preprocess(define + "F(" + arguments + ",x)");
+  EXPECT_EQ(more.text(), "a0 a63 p64 p65");
+  EXPECT_EQ(more.log(), "ERROR: 0:2:  Too many args in Macro  F\n");
 }
 
 // A thread keeps its preprocessor state from one parse to the next: nothing
