@@ -23,22 +23,18 @@ ConstantUnion* newCells(int32_t count) {
 
 // --- Symbol ---
 
-Symbol::Symbol(std::string_view name) : name_(newPoolString(name)) {}
+Symbol::Symbol(Kind kind, std::string_view name) : name_(newPoolString(name)), kind_(kind) {}
 
 Symbol::~Symbol() = default;
 
-Variable* Symbol::asVariable() { return isVariable() ? static_cast<Variable*>(this) : nullptr; }
-const Variable* Symbol::asVariable() const { return isVariable() ? static_cast<const Variable*>(this) : nullptr; }
-Function* Symbol::asFunction() { return isFunction() ? static_cast<Function*>(this) : nullptr; }
-const Function* Symbol::asFunction() const { return isFunction() ? static_cast<const Function*>(this) : nullptr; }
 
 // --- Variable ---
 
 Variable::Variable(const PoolString* name, const Type& type, bool declaresType)
-    : Symbol(name), declaresType_(declaresType), type_(type) {}
+    : Symbol(Kind::Variable, name), declaresType_(declaresType), type_(type) {}
 
 Variable::Variable(std::string_view name, const Type& type, bool declaresType)
-    : Symbol(name), declaresType_(declaresType), type_(type) {}
+    : Symbol(Kind::Variable, name), declaresType_(declaresType), type_(type) {}
 
 void Variable::dump(InfoText& text) const {
   text << getName() << ": " << qualifierText(type_.getQualifier()) << " " << precisionText(type_.getPrecision()) << " "
@@ -68,12 +64,12 @@ ConstantUnion* Variable::constantValues() {
 // --- Function ---
 
 Function::Function(const PoolString* name, const Type& returnType, Operator builtInOp)
-    : Symbol(name), returnType_(returnType), decoratedName_(name->data(), name->size()), builtInOp_(builtInOp) {
+    : Symbol(Kind::Function, name), returnType_(returnType), decoratedName_(name->data(), name->size()), builtInOp_(builtInOp) {
   decoratedName_ += '(';
 }
 
 Function::Function(std::string_view name, const Type& returnType, Operator builtInOp)
-    : Symbol(name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
+    : Symbol(Kind::Function, name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
   decoratedName_ += '(';
 }
 
