@@ -78,6 +78,8 @@ class GlslWriter : public TreeVisitor {
   bool run(std::size_t startSize);
   void perform(const Task& task);
   void enter(TreeNode* node);
+  // enter for a node isLeaf says is one, and present.
+  void enterLeaf(TreeNode* node);
   void continueAggregate(AggregateNode* node, int32_t index, bool visit);
   void finishAggregateChild(AggregateNode* node, int32_t index, bool visit);
   bool childVisited(AggregateNode* node, TreeNode* child, bool visit);

@@ -5,6 +5,7 @@
 
 #include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
+#include "platform/inlining.h"
 #include "tree/child_order.h"
 
 namespace esslc {
@@ -71,6 +72,30 @@ void TranslationSurvey::survey(TreeNode* root) {
   }
 }
 
+// Inlined into walk: a call for each node would cost about as much as the
+// visits of most.
+ESSLC_ALWAYS_INLINE void TranslationSurvey::visit(TreeNode* node) {
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Binary:
+      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
+      return;
+    case NodeClass::Unary:
+      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
+      return;
+    case NodeClass::Aggregate:
+      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
+      return;
+    case NodeClass::Constant:
+    case NodeClass::Selection:
+    case NodeClass::Loop:
+    case NodeClass::Branch:
+      return;
+  }
+}
+
 void TranslationSurvey::walk(TreeNode* top) {
   PoolVector<TreeNode*>& stack = walk_;
   stack.clear();
@@ -94,28 +119,6 @@ void TranslationSurvey::walk(TreeNode* top) {
         stack.push_back(init);
       }
     }
-  }
-}
-
-void TranslationSurvey::visit(TreeNode* node) {
-  switch (node->nodeClass()) {
-    case NodeClass::Symbol:
-      visitSymbol(static_cast<SymbolNode*>(node));
-      return;
-    case NodeClass::Binary:
-      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
-      return;
-    case NodeClass::Unary:
-      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
-      return;
-    case NodeClass::Aggregate:
-      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
-      return;
-    case NodeClass::Constant:
-    case NodeClass::Selection:
-    case NodeClass::Loop:
-    case NodeClass::Branch:
-      return;
   }
 }
 
