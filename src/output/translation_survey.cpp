@@ -122,13 +122,15 @@ void TranslationSurvey::walk(TreeNode* top) {
   }
 }
 
-void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {
-  if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{rider, intoLoopInitialisers};
+void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers, bool visitsSymbols) {
+  if (riderCount_ == kMaxRiders) return;
+  riders_[riderCount_++] = Rider{rider, intoLoopInitialisers, visitsSymbols};
+  if (visitsSymbols) ++symbolRiders_;
 }
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   detector_.visitSymbol(node);
-  forwardToRiders([&](TreeVisitor* rider) { rider->visitSymbol(node); });
+  if (symbolRiders_ != 0) forwardToRiders(true, [&](TreeVisitor* rider) { rider->visitSymbol(node); });
   const Type& type = node->getType();
   const std::string_view name = nameView(node->getName());
   const uint8_t named = name.empty() ? 0 : kNamedAnything;
@@ -198,7 +200,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
-  forwardToRiders([&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
+  forwardToRiders(false, [&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   const Operator op = node->getOp();
