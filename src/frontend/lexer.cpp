@@ -159,6 +159,20 @@ constexpr int kFirstNameAtom = kLastTokenCode + 1;
 
 Lexer::Lexer(ParseContext& context) : context_(context), punctuationByCode_(punctuationByCode().data()) {
   buffer_[0] = '\0';
+  words_.swap(keptWords());
+}
+
+Lexer::~Lexer() {
+  // A table grown by a parse of very many names is not kept.
+  constexpr std::size_t kMaxKeptWords = 16 * 1024;
+  if (words_.capacity() > kMaxKeptWords) return;
+  words_.clear();
+  keptWords().swap(words_);
+}
+
+std::vector<Lexer::AtomWord>& Lexer::keptWords() {
+  thread_local std::vector<AtomWord> words;
+  return words;
 }
 
 void Lexer::beginInput() {

@@ -5,6 +5,7 @@
 
 #include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
+#include "platform/inlining.h"
 #include "tree/child_order.h"
 
 namespace esslc {
@@ -71,6 +72,30 @@ void TranslationSurvey::survey(TreeNode* root) {
   }
 }
 
+// Inlined into walk: a call for each node would cost about as much as the
+// visits of most.
+ESSLC_ALWAYS_INLINE void TranslationSurvey::visit(TreeNode* node) {
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Binary:
+      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
+      return;
+    case NodeClass::Unary:
+      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
+      return;
+    case NodeClass::Aggregate:
+      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
+      return;
+    case NodeClass::Constant:
+    case NodeClass::Selection:
+    case NodeClass::Loop:
+    case NodeClass::Branch:
+      return;
+  }
+}
+
 void TranslationSurvey::walk(TreeNode* top) {
   PoolVector<TreeNode*>& stack = walk_;
   stack.clear();
@@ -97,35 +122,15 @@ void TranslationSurvey::walk(TreeNode* top) {
   }
 }
 
-void TranslationSurvey::visit(TreeNode* node) {
-  switch (node->nodeClass()) {
-    case NodeClass::Symbol:
-      visitSymbol(static_cast<SymbolNode*>(node));
-      return;
-    case NodeClass::Binary:
-      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
-      return;
-    case NodeClass::Unary:
-      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
-      return;
-    case NodeClass::Aggregate:
-      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
-      return;
-    case NodeClass::Constant:
-    case NodeClass::Selection:
-    case NodeClass::Loop:
-    case NodeClass::Branch:
-      return;
-  }
-}
-
-void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {
-  if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{rider, intoLoopInitialisers};
+void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers, bool visitsSymbols) {
+  if (riderCount_ == kMaxRiders) return;
+  riders_[riderCount_++] = Rider{rider, intoLoopInitialisers, visitsSymbols};
+  if (visitsSymbols) ++symbolRiders_;
 }
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   detector_.visitSymbol(node);
-  forwardToRiders([&](TreeVisitor* rider) { rider->visitSymbol(node); });
+  if (symbolRiders_ != 0) forwardToRiders(true, [&](TreeVisitor* rider) { rider->visitSymbol(node); });
   const Type& type = node->getType();
   const std::string_view name = nameView(node->getName());
   const uint8_t named = name.empty() ? 0 : kNamedAnything;
@@ -195,7 +200,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
-  forwardToRiders([&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
+  forwardToRiders(false, [&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   const Operator op = node->getOp();

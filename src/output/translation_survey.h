@@ -26,11 +26,13 @@ class TranslationSurvey : public TreeVisitor {
   void survey(TreeNode* root);
   // Other passes that need only the pre-visits of symbols and aggregates
   // (the recursion check's call graph, the packing check's interface) may
-  // ride along: survey hands each such visit to them too, and the visits in
-  // for-loop initialisers to those that ask for them. Up to kMaxRiders.
+  // ride along: survey hands each such visit to them too (the visits of
+  // symbols only to those that ask for them: most symbol visits are of
+  // no use to a pass that wants only calls), and the visits in for-loop
+  // initialisers to those that ask for them. Up to kMaxRiders.
   static constexpr int kMaxRiders = 2;
-  void addRider(TreeVisitor* rider, bool intoLoopInitialisers);
-  void removeRiders() { riderCount_ = 0; }
+  void addRider(TreeVisitor* rider, bool intoLoopInitialisers, bool visitsSymbols);
+  void removeRiders() { riderCount_ = 0; symbolRiders_ = 0; }
 
   // Whether the fields of a structure with these fields are bound by the host.
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
@@ -169,9 +171,12 @@ class TranslationSurvey : public TreeVisitor {
   struct Rider {
     TreeVisitor* visitor;
     bool intoLoopInitialisers;
+    bool visitsSymbols;
   };
   Rider riders_[kMaxRiders] = {};
   int riderCount_ = 0;
+  // How many of the riders visit symbols.
+  int symbolRiders_ = 0;
   int32_t loopInitialiserDepth_ = 0;
   PoolVector<TreeNode*> walk_;
   SubtreePrefetcher prefetcher_;
@@ -180,8 +185,9 @@ class TranslationSurvey : public TreeVisitor {
   // The pre-visit of node alone.
   void visit(TreeNode* node);
   template <class Visit>
-  void forwardToRiders(Visit visit) {
+  void forwardToRiders(bool symbol, Visit visit) {
     for (int i = 0; i < riderCount_; ++i) {
+      if (symbol && !riders_[i].visitsSymbols) continue;
       if (loopInitialiserDepth_ == 0 || riders_[i].intoLoopInitialisers) visit(riders_[i].visitor);
     }
   }
