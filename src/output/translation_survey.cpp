@@ -64,6 +64,7 @@ void TranslationSurvey::survey(TreeNode* root) {
     return;
   }
   visit(root);
+  walk_.reserve(kFirstWalkCapacity);
   const TreeNodeList& statements = unit->getChildren();
   prefetcher_.begin(statements);
   for (std::size_t i = 0; i < statements.size(); ++i) {
