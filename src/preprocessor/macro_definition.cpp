@@ -205,14 +205,6 @@ namespace {
 
 // The first words are fixed atoms, entered in one order into every table, so
 // their atoms are the same in every parse: a thread looks them up once.
-constexpr int kFirstMacroCount = 0
-#define FIRST_WORD(field, text)
-#define FIRST_MACRO(text) +1
-#include "preprocessor/first_words.def"
-#undef FIRST_WORD
-#undef FIRST_MACRO
-    ;
-
 struct FirstWordAtoms {
   KeywordAtoms keywords;
   int macros[kFirstMacroCount];  // the FIRST_MACRO names, in order
@@ -241,7 +233,21 @@ bool InitMacros() {
   cpp->atoms = firstWordAtoms.keywords;
   if (!cpp->macroPool) cpp->macroPool = CreatePool(0, 0);
   if (!cpp->macroPool) return false;
-  for (int atom : firstWordAtoms.macros) DefineIntegerMacro(atom, 1);
+  // No shader can redefine these (their names are reserved) and their body
+  // holds no name, so the record of one is never replayed twice at once:
+  // all share the one body.
+  if (!cpp->firstMacroBody) {
+    cpp->firstMacroBody = CreateStream("1", nullptr);
+    PreTokenValue value;
+    value.intValue = 1;
+    WriteDecimal(1, value.text);
+    AppendStreamToken(cpp->firstMacroBody, TOKEN_INT_CONST, &value);
+  }
+  for (int i = 0; i < kFirstMacroCount; ++i) {
+    MacroEntry* entry = &cpp->firstMacros[i];
+    *entry = MacroEntry{firstWordAtoms.macros[i], 0, 0, 0, nullptr, cpp->firstMacroBody, 0};
+    EnterMacro(entry);
+  }
   return true;
 }
 

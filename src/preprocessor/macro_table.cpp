@@ -33,8 +33,15 @@ MacroEntry* AddMacroSymbol(int atom) {
     entry->stringNumber = cpp->services->stringNumber();
     entry->line = cpp->services->lineNumber();
   }
-  byAtom[IndexOf(atom)] = entry;
+  EnterMacro(entry);
   return entry;
+}
+
+void EnterMacro(MacroEntry* entry) {
+  if (!IsName(entry->name)) return;
+  std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+  if (IndexOf(entry->name) >= byAtom.size()) byAtom.resize(IndexOf(entry->name) + 1);
+  byAtom[IndexOf(entry->name)] = entry;
 }
 
 MacroEntry* LookUpMacro(int atom) {

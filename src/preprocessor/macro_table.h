@@ -25,6 +25,8 @@ struct MacroEntry {
 // A new record in the parse's macro pool; null (after reporting) when the
 // table already holds the name.
 MacroEntry* AddMacroSymbol(int atom);
+// Enters a record made elsewhere, for a name the table does not hold yet.
+void EnterMacro(MacroEntry* entry);
 // Null when no record has the name.
 MacroEntry* LookUpMacro(int atom);
 // Defined: in the table and not #undef'd.

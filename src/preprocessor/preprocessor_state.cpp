@@ -75,6 +75,7 @@ struct KeptState {
   static void Free(PreprocessorState* state) {
     if (!state) return;
     ReleaseSpareSources(state, 0);
+    DestroyStream(state->firstMacroBody);
     FreePool(state->macroPool);
     delete state;
   }
@@ -83,15 +84,18 @@ struct KeptState {
 ESSLC_THREAD_LOCAL KeptState keptState;
 
 // A state as a new one would be, keeping the macro pool (emptied), the
-// room of the macro index and the memory kept for sources.
+// room of the macro index, the first macros' body and the memory kept for
+// sources.
 void Restart(PreprocessorState* state) {
   MemPool* pool = state->macroPool;
+  TokenRecording* firstMacroBody = state->firstMacroBody;
   std::vector<MacroEntry*> byAtom = std::move(state->macroByAtom);
   byAtom.clear();
   void* spareSources[kSourceLists];
   std::memcpy(spareSources, state->spareSources, sizeof spareSources);
   *state = PreprocessorState{};
   state->macroPool = pool;
+  state->firstMacroBody = firstMacroBody;
   state->macroByAtom = std::move(byAtom);
   std::memcpy(state->spareSources, spareSources, sizeof spareSources);
 }

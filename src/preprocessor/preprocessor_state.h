@@ -10,19 +10,28 @@
 
 #include "platform/thread_local.h"
 #include "preprocessor/input_source.h"
+#include "preprocessor/macro_table.h"
 #include "preprocessor/preprocessor_services.h"
 
 namespace esslc {
 
 struct MemPool;
 class StringInput;
-struct MacroEntry;
 struct StreamBlock;
 struct TokenRecording;
 
 // Conditional groups tracked for "#else after a #else"; index 0 belongs to
 // no group.
 constexpr int kElseFlagCount = 64;
+
+// The macros every parse starts with (first_words.def).
+constexpr int kFirstMacroCount = 0
+#define FIRST_WORD(field, text)
+#define FIRST_MACRO(text) +1
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
+    ;
 
 // The directive words and other names the preprocessor compares by atom.
 struct KeywordAtoms {
@@ -72,6 +81,10 @@ struct PreprocessorState {
   // atom, from the first atom after the fixed token codes on (null where it
   // has none).
   std::vector<MacroEntry*> macroByAtom;
+  // The records of the macros every parse starts with, entered anew by each
+  // parse, and their body, the number 1, recorded once by the thread.
+  MacroEntry firstMacros[kFirstMacroCount];
+  TokenRecording* firstMacroBody;
 
   // Memory of dropped input sources, a list for each kind, each linked
   // through its first bytes (see KeptSource).
