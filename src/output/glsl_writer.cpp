@@ -61,6 +61,9 @@ GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes, const Translation
   inVisit = true;
   postVisit = true;
   rightToLeft = false;
+  // Room for the pieces of a few nested statements: even the smallest
+  // shader's walk would otherwise grow the stack several times.
+  tasks_.reserve(kFirstTaskCapacity);
 }
 
 bool GlslWriter::needsSemicolon(TreeNode* node) {

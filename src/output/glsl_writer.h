@@ -180,6 +180,7 @@ class GlslWriter : public TreeVisitor {
   // struct declarations in different scopes may share a name, and each is a
   // type of its own that needs its own definition.
   PoolSet<const TypeList*> declaredStructs_;
+  static constexpr std::size_t kFirstTaskCapacity = 32;
   PoolVector<Task> tasks_;
   // Fetches the memory of each statement at global level while the one
   // before it is written.

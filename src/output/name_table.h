@@ -25,7 +25,10 @@ class NameTable {
 
   // The index of name's record, made empty when name is new.
   std::size_t indexOf(std::string_view name) {
-    if (slots_.empty()) slots_.assign(kFirstSlots, 0);
+    if (slots_.empty()) {
+      slots_.assign(kFirstSlots, 0);
+      entries_.reserve(kFirstSlots / 2);
+    }
     const uint32_t hash = hashOf(name);
     std::size_t slot = slotOf(name, hash);
     if (slots_[slot] != 0) return slots_[slot] - 1;

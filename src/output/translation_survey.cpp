@@ -64,6 +64,7 @@ void TranslationSurvey::survey(TreeNode* root) {
     return;
   }
   visit(root);
+  walk_.reserve(kFirstWalkCapacity);
   const TreeNodeList& statements = unit->getChildren();
   prefetcher_.begin(statements);
   for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -334,12 +335,14 @@ void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
     info.message(EMsgWarning, text.c_str(), kept.line);
   }
   // The same whatever the dialect: the core ones rename more names.
+  // Most varyings keep their name in every dialect: only a renamed one can
+  // meet another name.
+  const auto renamedMeetsKeptName = [this](std::string_view name, GlslDialect dialect) {
+    return takesRenameSuffix(name, dialect) && hasUse(desktopName(name, dialect), kKeptName);
+  };
   for (const auto& [name, line] : varyingLines_) {
     if (hasUse(name, kKeptName)) continue;
-    const std::string compatibility = desktopName(name, GlslDialect::Compatibility);
-    const std::string core = desktopName(name, GlslDialect::Core150);
-    if (!(compatibility.size() != name.size() && hasUse(compatibility, kKeptName)) &&
-        !(core.size() != name.size() && hasUse(core, kKeptName)))
+    if (!renamedMeetsKeptName(name, GlslDialect::Compatibility) && !renamedMeetsKeptName(name, GlslDialect::Core150))
       continue;
     std::string text = "'" + std::string(name) +
                        "' : the desktop name of this varying is that of an attribute or uniform; "

@@ -178,6 +178,8 @@ class TranslationSurvey : public TreeVisitor {
   // How many of the riders visit symbols.
   int symbolRiders_ = 0;
   int32_t loopInitialiserDepth_ = 0;
+  // Room for the nodes pending in a statement of a few nested expressions.
+  static constexpr std::size_t kFirstWalkCapacity = 32;
   PoolVector<TreeNode*> walk_;
   SubtreePrefetcher prefetcher_;
   // The pre-order walk of the subtree at top, for-loop initialisers included.
