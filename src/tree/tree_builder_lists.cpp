@@ -65,9 +65,10 @@ AggregateNode* TreeBuilder::AppendToAggregate(TreeNode* left, TreeNode* right, S
   AggregateNode* aggregate = left ? left->asAggregate() : nullptr;
   if (!aggregate || aggregate->getOp() != EOpNull) {
     aggregate = new AggregateNode();
-    // Room for both at once: growing one by one would leave a spent array
-    // of one in the pool.
-    if (left && right) aggregate->getChildren().reserve(2);
+    // Room for both and two more at once: a list started from two nodes is
+    // most often an argument list, and growing would leave a spent array
+    // in the pool.
+    if (left && right) aggregate->getChildren().reserve(4);
     if (left) aggregate->getChildren().push_back(left);
   }
   if (right) {
