@@ -25,21 +25,8 @@ TypedNode* boolConstantNode(ParseContext& context, SourceLocation line, bool val
   return context.treeBuilder.AddScalarConstant(cell, Type(EBasicBool, EPrecNone, EQualConst, 1), line);
 }
 
-TypedNode* expressionNode(ParseContext& context, TreeNode* node, SourceLocation line) {
-  TypedNode* typed = node ? node->asTyped() : nullptr;
-  return typed ? typed : floatZero(context, line, EPrecNone);
-}
-
-// Expressions deeper than this are rejected with "expression too deeply
-// nested"; the parse goes on with the operand that would have been nested.
-// Far beyond any real shader, and shallow enough for every recursive walk
-// over an expression (the l-value check follows swizzles down their chain).
-constexpr int32_t kMaxExpressionDepth = 2048;
-
-bool exceedsDepth(ParseContext& context, SemanticValue& result, SourceLocation line, const char* token,
-                  int32_t depth) {
-  result.depth = depth;
-  if (depth <= kMaxExpressionDepth) return false;
+bool reportTooDeep(ParseContext& context, SemanticValue& result, SourceLocation line, const char* token,
+                   int32_t depth) {
   if (depth == kMaxExpressionDepth + 1) {
     context.error(line, "expression too deeply nested", token, "");
     context.recover();

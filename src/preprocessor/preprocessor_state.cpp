@@ -1,7 +1,5 @@
 #include "preprocessor/preprocessor_state.h"
 
-#include <cstring>
-#include <utility>
 #include <vector>
 
 #include "preprocessor/atom_table.h"
@@ -83,21 +81,11 @@ struct KeptState {
 
 ESSLC_THREAD_LOCAL KeptState keptState;
 
-// A state as a new one would be, keeping the macro pool (emptied), the
-// room of the macro index, the first macros' body and the memory kept for
-// sources.
+// A parse starts from the kept state as from a new one: every field of the
+// parse's own is zero again, and the macro table empty.
 void Restart(PreprocessorState* state) {
-  MemPool* pool = state->macroPool;
-  TokenRecording* firstMacroBody = state->firstMacroBody;
-  std::vector<MacroEntry*> byAtom = std::move(state->macroByAtom);
-  byAtom.clear();
-  void* spareSources[kSourceLists];
-  std::memcpy(spareSources, state->spareSources, sizeof spareSources);
-  *state = PreprocessorState{};
-  state->macroPool = pool;
-  state->firstMacroBody = firstMacroBody;
-  state->macroByAtom = std::move(byAtom);
-  std::memcpy(state->spareSources, spareSources, sizeof spareSources);
+  static_cast<PreprocessorParse&>(*state) = PreprocessorParse{};
+  state->macroByAtom.clear();
 }
 
 }  // namespace

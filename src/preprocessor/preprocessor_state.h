@@ -39,7 +39,8 @@ struct KeywordAtoms {
       line, pragma, texunit, undef, error, lineMacro, fileMacro, versionMacro, version, extension;
 };
 
-struct PreprocessorState {
+// What every parse starts afresh, from all zeros.
+struct PreprocessorParse {
   const char* profile;
   InputSource* currentInput;
   // The input over the source strings while it is on the stack: most tokens
@@ -70,16 +71,21 @@ struct PreprocessorState {
   std::size_t recordedArgumentBytes;
   int macroCallNesting;
 
+  KeywordAtoms atoms;
+};
+
+// The parse's state and what the thread keeps of it for its next parse.
+struct PreprocessorState : PreprocessorParse {
   // The value of the token NextPreprocessedToken handed over last; its text
-  // stays readable until the next hand-over.
+  // stays readable until the next hand-over. Every scan writes it before it
+  // is read.
   PreTokenValue handedOver;
 
-  KeywordAtoms atoms;
-  // Macro records, parameter lists and bodies.
+  // Macro records, parameter lists and bodies; emptied by each parse's end.
   MemPool* macroPool;
   // The macro table (preprocessor/macro_table.h): the record of each name by
   // atom, from the first atom after the fixed token codes on (null where it
-  // has none).
+  // has none). Emptied by each parse's start.
   std::vector<MacroEntry*> macroByAtom;
   // The records of the macros every parse starts with, entered anew by each
   // parse, and their body, the number 1, recorded once by the thread.
@@ -89,7 +95,8 @@ struct PreprocessorState {
   // Memory of dropped input sources, a list for each kind, each linked
   // through its first bytes (see KeptSource).
   void* spareSources[kSourceLists];
-  // Blocks and headers of dropped heap streams (see DestroyStream).
+  // Blocks and headers of dropped heap streams (see DestroyStream), all
+  // freed by each parse's end.
   StreamBlock* spareBlocks;
   TokenRecording* spareStreams;
 };
