@@ -25,9 +25,9 @@ bool isCoreLookupName(const PoolString& name) {
 // The variable an l-value expression writes: a[i].f.xy writes a.
 SymbolNode* writtenVariable(TreeNode* target) {
   while (target) {
-    if (SymbolNode* symbol = target->asSymbol()) return symbol;
-    BinaryNode* binary = target->asBinary();
-    if (!binary) return nullptr;
+    if (target->nodeClass() == NodeClass::Symbol) return static_cast<SymbolNode*>(target);
+    if (target->nodeClass() != NodeClass::Binary) return nullptr;
+    BinaryNode* binary = static_cast<BinaryNode*>(target);
     switch (binary->getOp()) {
       case EOpDirectIndex:
       case EOpIndirectIndex:
@@ -313,7 +313,7 @@ void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line
 
 void TranslationSurvey::noteWrite(TreeNode* target) {
   SymbolNode* variable = writtenVariable(target);
-  if (variable && variable->getName() == "gl_Position") assignsPosition_ = true;
+  if (variable && nameView(variable->getName()) == "gl_Position") assignsPosition_ = true;
 }
 
 bool TranslationSurvey::visitBinary(VisitPhase, BinaryNode* node) {
