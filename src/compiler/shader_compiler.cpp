@@ -132,8 +132,8 @@ void ShaderCompiler::runPasses(TreeNode* root, bool userCalls, int options, bool
   CallGraph calls;
   InterfaceCollector interface;
   if (translates) {
-    if (userCalls) survey.addRider(&calls, true);
-    if (packs) survey.addRider(&interface, false);
+    if (userCalls) survey.addRider(&calls, true, false);
+    if (packs) survey.addRider(&interface, false, true);
     survey.survey(root);
     survey.removeRiders();
   } else {

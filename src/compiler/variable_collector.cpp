@@ -1,5 +1,6 @@
 #include "compiler/variable_collector.h"
 
+#include "runtime/pool_containers.h"
 #include "tree/intermediate.h"
 #include "types/type.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxCollectionCost = std::size_t{8} << 20;
 // Struct members nested deeper than this are not listed.
 constexpr int kMaxCollectedStructNesting = 64;
+// The room a list gets at its first entry.
+constexpr std::size_t kFirstListCapacity = 8;
 
 const char* const kTruncatedWarning = "too many or too deeply nested attribute and uniform members to list; the lists are incomplete";
 
@@ -131,7 +134,8 @@ void VariableCollector::expandStructFields(const Type& type, VariableInfoList& l
   for (const TypeLine& field : *fields) {
     if (truncated_) break;
     const Type& fieldType = *field.type;
-    path_.append(".").append(fieldType.getFieldName().c_str());
+    const PoolString& fieldName = fieldType.getFieldName();
+    path_.append(".").append(fieldName.data(), fieldName.size());
     collectVariable(fieldType, list);
     path_.resize(base);
   }
@@ -139,7 +143,9 @@ void VariableCollector::expandStructFields(const Type& type, VariableInfoList& l
 }
 
 void VariableCollector::addVariableInfo(const Type& type, VariableInfoList& list) {
-  VariableInfo info;
+  // A shader that declares one usually declares several.
+  if (list.capacity() == 0) list.reserve(kFirstListCapacity);
+  VariableInfo& info = list.emplace_back();
   info.type = glTypeOf(type);
   if (type.isArray()) {
     info.name.reserve(path_.size() + 3);
@@ -149,13 +155,58 @@ void VariableCollector::addVariableInfo(const Type& type, VariableInfoList& list
     info.name = path_;
     info.size = 1;
   }
-  list.push_back(std::move(info));
+}
+
+namespace {
+
+AggregateNode* asAggregate(TreeNode* node) {
+  return node && node->nodeClass() == NodeClass::Aggregate ? static_cast<AggregateNode*>(node) : nullptr;
+}
+
+AggregateNode* asStatementList(TreeNode* node) {
+  AggregateNode* aggregate = asAggregate(node);
+  return aggregate && aggregate->getOp() == EOpSequence ? aggregate : nullptr;
+}
+
+}  // namespace
+
+// The walk a traversal with this visitor would take, without its machinery:
+// the global statement lists in tree order, each statement visited alone.
+// Nested lists are rare, so only they take a frame of the stack.
+void VariableCollector::collect(TreeNode* root) {
+  AggregateNode* list = asStatementList(root);
+  if (!list) {
+    if (AggregateNode* aggregate = asAggregate(root)) visitAggregate(VisitPre, aggregate);
+    return;
+  }
+  struct Frame {
+    AggregateNode* list;
+    std::size_t next;
+  };
+  PoolVector<Frame> outer;
+  Frame frame{list, 0};
+  for (;;) {
+    const TreeNodeList& statements = frame.list->getChildren();
+    if (frame.next == statements.size()) {
+      if (outer.empty()) return;
+      frame = outer.back();
+      outer.pop_back();
+      continue;
+    }
+    TreeNode* statement = statements[frame.next++];
+    if (AggregateNode* nested = asStatementList(statement)) {
+      outer.push_back(frame);
+      frame = Frame{nested, 0};
+    } else if (AggregateNode* aggregate = asAggregate(statement)) {
+      visitAggregate(VisitPre, aggregate);
+    }
+  }
 }
 
 void collectVariables(TreeNode* root, VariableInfoList& attributes, VariableInfoList& uniforms, InfoText& info) {
   if (root == nullptr) return;
   VariableCollector collector(attributes, uniforms);
-  root->traverse(&collector);
+  collector.collect(root);
   if (collector.truncated()) info.message(EMsgWarning, kTruncatedWarning);
 }
 

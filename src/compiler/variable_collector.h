@@ -40,6 +40,10 @@ class VariableCollector : public TreeVisitor {
   bool visitLoop(VisitPhase, LoopNode*) override { return false; }
   bool visitBranch(VisitPhase, BranchNode*) override { return false; }
 
+  // Collects from the global statements of root, as root->traverse(this)
+  // would.
+  void collect(TreeNode* root);
+
   bool truncated() const { return truncated_; }
 
  private:

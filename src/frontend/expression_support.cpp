@@ -8,38 +8,25 @@
 namespace esslc {
 
 TypedNode* floatZero(ParseContext& context, SourceLocation line, Precision precision) {
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setFloat(0.0f);
-  return context.treeBuilder.AddConstant(cell, Type(EBasicFloat, precision, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setFloat(0.0f);
+  return context.treeBuilder.AddScalarConstant(cell, Type(EBasicFloat, precision, EQualConst, 1), line);
 }
 
 TypedNode* intConstantNode(ParseContext& context, SourceLocation line, int32_t value) {
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setInt(value);
-  return context.treeBuilder.AddConstant(cell, Type(EBasicInt, EPrecNone, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setInt(value);
+  return context.treeBuilder.AddScalarConstant(cell, Type(EBasicInt, EPrecNone, EQualConst, 1), line);
 }
 
 TypedNode* boolConstantNode(ParseContext& context, SourceLocation line, bool value) {
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setBool(value);
-  return context.treeBuilder.AddConstant(cell, Type(EBasicBool, EPrecNone, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setBool(value);
+  return context.treeBuilder.AddScalarConstant(cell, Type(EBasicBool, EPrecNone, EQualConst, 1), line);
 }
 
-TypedNode* expressionNode(ParseContext& context, TreeNode* node, SourceLocation line) {
-  TypedNode* typed = node ? node->asTyped() : nullptr;
-  return typed ? typed : floatZero(context, line, EPrecNone);
-}
-
-// Expressions deeper than this are rejected with "expression too deeply
-// nested"; the parse goes on with the operand that would have been nested.
-// Far beyond any real shader, and shallow enough for every recursive walk
-// over an expression (the l-value check follows swizzles down their chain).
-constexpr int32_t kMaxExpressionDepth = 2048;
-
-bool exceedsDepth(ParseContext& context, SemanticValue& result, SourceLocation line, const char* token,
-                  int32_t depth) {
-  result.depth = depth;
-  if (depth <= kMaxExpressionDepth) return false;
+bool reportTooDeep(ParseContext& context, SemanticValue& result, SourceLocation line, const char* token,
+                   int32_t depth) {
   if (depth == kMaxExpressionDepth + 1) {
     context.error(line, "expression too deeply nested", token, "");
     context.recover();

@@ -207,9 +207,7 @@ bool functionCall(ParseContext& context, SemanticValue& result, SourceLocation l
   Function* function = context.lookUpFunction(line, *call, context.callKey, &isBuiltIn);
   context.recycleCallRecord(call);
   if (!function) {
-    ConstantUnion* cell = newConstantCells(1);
-    cell->setFloat(0.0f);
-    result.node = context.treeBuilder.AddConstant(cell, Type(EBasicFloat, EPrecNone, EQualConst, 1), line);
+    result.node = floatZero(context, line, EPrecNone);
     context.recover();
     return true;
   }

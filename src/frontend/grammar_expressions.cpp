@@ -88,9 +88,9 @@ void intConstant(ParseContext& context, SemanticValue& result, SourceLocation li
 
 void floatConstant(ParseContext& context, SemanticValue& result, SourceLocation line, float value) {
   result.depth = 1;
-  ConstantUnion* cell = newConstantCells(1);
-  cell->setFloat(value);
-  result.node = context.treeBuilder.AddConstant(cell, Type(EBasicFloat, EPrecNone, EQualConst, 1), line);
+  ConstantUnion cell;
+  cell.setFloat(value);
+  result.node = context.treeBuilder.AddScalarConstant(cell, Type(EBasicFloat, EPrecNone, EQualConst, 1), line);
 }
 
 void boolConstant(ParseContext& context, SemanticValue& result, SourceLocation line, bool value) {

@@ -159,6 +159,20 @@ constexpr int kFirstNameAtom = kLastTokenCode + 1;
 
 Lexer::Lexer(ParseContext& context) : context_(context), punctuationByCode_(punctuationByCode().data()) {
   buffer_[0] = '\0';
+  words_.swap(keptWords());
+}
+
+Lexer::~Lexer() {
+  // A table grown by a parse of very many names is not kept.
+  constexpr std::size_t kMaxKeptWords = 16 * 1024;
+  if (words_.capacity() > kMaxKeptWords) return;
+  words_.clear();
+  keptWords().swap(words_);
+}
+
+std::vector<Lexer::AtomWord>& Lexer::keptWords() {
+  thread_local std::vector<AtomWord> words;
+  return words;
 }
 
 void Lexer::beginInput() {
@@ -279,7 +293,10 @@ void Lexer::classifyWord(std::string_view text, WordClass& word) {
 inline Lexer::AtomWord& Lexer::wordOf(const PreprocessedToken& handed) {
   std::size_t index = static_cast<std::size_t>(handed.atom - kFirstNameAtom);
   if (index >= words_.size()) {
-    words_.resize(std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom)));
+    // Room for the names to come as well: they arrive one at a time, and
+    // growing by one entry for each would often move every entry again.
+    std::size_t needed = std::max(index + 1, static_cast<std::size_t>(AtomCount() - kFirstNameAtom));
+    words_.resize(needed + needed / 2 + 16);
   }
   AtomWord& word = words_[index];
   if (word.kind == AtomWord::Unclassified) {

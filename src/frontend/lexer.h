@@ -62,6 +62,7 @@ class Lexer {
   static constexpr int kRefillRoom = 8192;
 
   explicit Lexer(ParseContext& context);
+  ~Lexer();
   Lexer(const Lexer&) = delete;
   Lexer& operator=(const Lexer&) = delete;
 
@@ -107,6 +108,9 @@ class Lexer {
   int handedFieldSelection(const PreprocessedToken& handed, TokenValue& value);
   int handedNumber(const PreprocessedToken& handed, TokenValue& value);
   AtomWord& wordOf(const PreprocessedToken& handed);
+  // The memory of the word table between parses: the thread's next lexer
+  // takes it instead of allocating and growing its own.
+  static std::vector<AtomWord>& keptWords();
   PoolString* textOf(AtomWord& word, const PreprocessedToken& handed);
   // Every text that is no keyword, reserved word or boolean is a name.
   static void classifyWord(std::string_view text, WordClass& word);

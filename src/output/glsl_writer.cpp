@@ -3,6 +3,7 @@
 #include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
 #include "output/operator_output.h"
+#include "platform/inlining.h"
 
 namespace esslc {
 
@@ -60,6 +61,9 @@ GlslWriter::GlslWriter(InfoText& output, std::size_t maxBytes, const Translation
   inVisit = true;
   postVisit = true;
   rightToLeft = false;
+  // Room for the pieces of a few nested statements: even the smallest
+  // shader's walk would otherwise grow the stack several times.
+  tasks_.reserve(kFirstTaskCapacity);
 }
 
 bool GlslWriter::needsSemicolon(TreeNode* node) {
@@ -160,6 +164,30 @@ void GlslWriter::visitConstantUnion(ConstantNode* node) {
   writeLargeConstant(node, count);
 }
 
+// The rarer cases of visitBinary live apart, so that the common operators
+// pay for none of their work.
+ESSLC_NOINLINE void GlslWriter::writeFieldSelection(BinaryNode* node) {
+  output_ << ".";
+  TypedNode* base = node->getLeft() ? node->getLeft()->asTyped() : nullptr;
+  if (base && survey_.isBound(base->getType().getStructure())) {
+    output_ << node->getType().getFieldName();
+  } else {
+    writeDesktopName(nameView(node->getType().getFieldName()));
+  }
+}
+
+ESSLC_NOINLINE bool GlslWriter::writesSamplerElement(VisitPhase phase, BinaryNode* node) {
+  auto element = samplerElements_.find(node);
+  if (element == samplerElements_.end()) return false;
+  if (phase == VisitPre) {
+    std::size_t mark = beginPieces();
+    pushNode(node->getLeft());
+    pushText(keepText("[" + std::to_string(element->second) + "]"));
+    endPieces(mark);
+  }
+  return true;
+}
+
 bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
   switch (node->getOp()) {
     case EOpInitialize:
@@ -173,27 +201,11 @@ bool GlslWriter::visitBinary(VisitPhase phase, BinaryNode* node) {
       // The right operand is the field number; the field's name is on the
       // node's own type.
       if (phase != VisitIn) return true;
-      output_ << ".";
-      {
-        TypedNode* base = node->getLeft() ? node->getLeft()->asTyped() : nullptr;
-        if (base && survey_.isBound(base->getType().getStructure())) {
-          output_ << node->getType().getFieldName();
-        } else {
-          writeDesktopName(nameView(node->getType().getFieldName()));
-        }
-      }
+      writeFieldSelection(node);
       return false;
-    case EOpIndirectIndex: {
-      auto element = samplerElements_.find(node);
-      if (element == samplerElements_.end()) break;
-      if (phase == VisitPre) {
-        std::size_t mark = beginPieces();
-        pushNode(node->getLeft());
-        pushText(keepText("[" + std::to_string(element->second) + "]"));
-        endPieces(mark);
-      }
-      return false;
-    }
+    case EOpIndirectIndex:
+      if (!samplerElements_.empty() && writesSamplerElement(phase, node)) return false;
+      break;
     case EOpVectorSwizzle:
       if (phase != VisitIn) return true;
       output_ << ".";

@@ -78,6 +78,8 @@ class GlslWriter : public TreeVisitor {
   bool run(std::size_t startSize);
   void perform(const Task& task);
   void enter(TreeNode* node);
+  // enter for a node isLeaf says is one, and present.
+  void enterLeaf(TreeNode* node);
   void continueAggregate(AggregateNode* node, int32_t index, bool visit);
   void finishAggregateChild(AggregateNode* node, int32_t index, bool visit);
   bool childVisited(AggregateNode* node, TreeNode* child, bool visit);
@@ -110,6 +112,11 @@ class GlslWriter : public TreeVisitor {
   void writePrototype(AggregateNode* node);
   void writeDeclarationPart(VisitPhase phase, AggregateNode* node);
   void writeSwizzleLetters(BinaryNode* node);
+  // "." and the name of the field a structure index selects.
+  void writeFieldSelection(BinaryNode* node);
+  // When node is a sampler array index being written as one element, that
+  // element's pieces in place of the index, and true.
+  bool writesSamplerElement(VisitPhase phase, BinaryNode* node);
   // Core GLSL indexes sampler arrays with constant expressions only, where ES
   // also takes loop indices: a call with such an argument is written once for
   // each element, chosen by ?: on the index.
@@ -173,6 +180,7 @@ class GlslWriter : public TreeVisitor {
   // struct declarations in different scopes may share a name, and each is a
   // type of its own that needs its own definition.
   PoolSet<const TypeList*> declaredStructs_;
+  static constexpr std::size_t kFirstTaskCapacity = 32;
   PoolVector<Task> tasks_;
   // Fetches the memory of each statement at global level while the one
   // before it is written.

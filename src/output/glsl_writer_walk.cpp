@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "output/glsl_writer.h"
+#include "platform/inlining.h"
 
 namespace esslc {
 
@@ -15,35 +16,92 @@ bool GlslWriter::write(TreeNode* root) {
   return written;
 }
 
-// One task writes the text of one node and of at most two leaves beside it
-// (aggregates check after each leaf themselves), so checking after each keeps
-// the overshoot to a few of the largest constants of the tree.
-bool GlslWriter::run(std::size_t startSize) {
-  startSize_ = startSize;
-  while (!tasks_.empty()) {
-    Task task = tasks_.back();
-    tasks_.pop_back();
-    perform(task);
-    if (overLimit()) {
-      tasks_.clear();
-      return false;
+// A symbol or constant, written on the spot by its parent's step.
+ESSLC_ALWAYS_INLINE void GlslWriter::enterLeaf(TreeNode* node) {
+  prefetcher_.step();
+  if (node->nodeClass() == NodeClass::Symbol) {
+    visitSymbol(static_cast<SymbolNode*>(node));
+  } else {
+    visitConstantUnion(static_cast<ConstantNode*>(node));
+  }
+}
+
+// Selections and loops never descend here: the writer's visits for them
+// return false and push their own pieces. Inlined into perform, its one
+// caller.
+ESSLC_ALWAYS_INLINE void GlslWriter::enter(TreeNode* node) {
+  if (!node) return;
+  prefetcher_.step();
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Constant:
+      visitConstantUnion(static_cast<ConstantNode*>(node));
+      return;
+    case NodeClass::Binary: {
+      auto* binary = static_cast<BinaryNode*>(node);
+      if (preVisit && !visitBinary(VisitPre, binary)) return;
+      incrementDepth();
+      // Fetched ahead while the left side is written (a large tree is far
+      // outside the cache).
+      if (binary->getRight()) __builtin_prefetch(binary->getRight());
+      TreeNode* left = binary->getLeft();
+      if (!isLeaf(left)) {
+        pushStep(Step::BinaryBetween, binary);
+        pushNode(left);
+        return;
+      }
+      if (left) enterLeaf(left);
+      binaryBetween(binary);
+      return;
+    }
+    case NodeClass::Unary: {
+      auto* unary = static_cast<UnaryNode*>(node);
+      if (preVisit && !visitUnary(VisitPre, unary)) return;
+      incrementDepth();
+      TreeNode* operand = unary->getOperand();
+      if (!isLeaf(operand)) {
+        pushStep(Step::UnaryEnd, unary);
+        pushNode(operand);
+        return;
+      }
+      if (operand) enterLeaf(operand);
+      unaryEnd(unary);
+      return;
+    }
+    case NodeClass::Selection:
+      visitSelection(VisitPre, static_cast<SelectionNode*>(node));
+      return;
+    case NodeClass::Loop:
+      visitLoop(VisitPre, static_cast<LoopNode*>(node));
+      return;
+    case NodeClass::Aggregate: {
+      auto* aggregate = static_cast<AggregateNode*>(node);
+      // The first children are fetched together, their misses overlapping.
+      const TreeNodeList& children = aggregate->getChildren();
+      for (std::size_t i = 0; i < children.size() && i < 4; ++i)
+        if (children[i]) __builtin_prefetch(children[i]);
+      if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
+      incrementDepth();
+      pushStep(Step::AggregateChild, aggregate, true, 0);
+      return;
+    }
+    case NodeClass::Branch: {
+      auto* branch = static_cast<BranchNode*>(node);
+      if (preVisit && !visitBranch(VisitPre, branch)) return;
+      TreeNode* expression = branch->getExpression();
+      if (expression) incrementDepth();
+      pushStep(Step::BranchEnd, branch, expression != nullptr);
+      if (expression) pushNode(expression);
+      return;
     }
   }
-  return true;
 }
 
-void GlslWriter::endPieces(std::size_t mark) { std::reverse(tasks_.begin() + mark, tasks_.end()); }
-
-void GlslWriter::pushBlock(TreeNode* node) {
-  if (!node) {
-    pushText("{\n}\n");
-    return;
-  }
-  pushNode(node);
-  if (needsSemicolon(node)) pushText(";\n");
-}
-
-void GlslWriter::perform(const Task& task) {
+// One task of the walk. Inlined into run: most tasks do little, and a call
+// for each would cost about as much as their work.
+ESSLC_ALWAYS_INLINE void GlslWriter::perform(const Task& task) {
   switch (task.step) {
     case Step::Visit:
       enter(task.node);
@@ -89,76 +147,32 @@ void GlslWriter::perform(const Task& task) {
   }
 }
 
-// Selections and loops never descend here: the writer's visits for them
-// return false and push their own pieces.
-void GlslWriter::enter(TreeNode* node) {
-  if (!node) return;
-  prefetcher_.step();
-  switch (node->nodeClass()) {
-    case NodeClass::Symbol:
-      visitSymbol(static_cast<SymbolNode*>(node));
-      return;
-    case NodeClass::Constant:
-      visitConstantUnion(static_cast<ConstantNode*>(node));
-      return;
-    case NodeClass::Binary: {
-      auto* binary = static_cast<BinaryNode*>(node);
-      if (preVisit && !visitBinary(VisitPre, binary)) return;
-      incrementDepth();
-      // Fetched ahead while the left side is written (a large tree is far
-      // outside the cache).
-      if (binary->getRight()) __builtin_prefetch(binary->getRight());
-      TreeNode* left = binary->getLeft();
-      if (!isLeaf(left)) {
-        pushStep(Step::BinaryBetween, binary);
-        pushNode(left);
-        return;
-      }
-      if (left) enter(left);
-      binaryBetween(binary);
-      return;
-    }
-    case NodeClass::Unary: {
-      auto* unary = static_cast<UnaryNode*>(node);
-      if (preVisit && !visitUnary(VisitPre, unary)) return;
-      incrementDepth();
-      TreeNode* operand = unary->getOperand();
-      if (!isLeaf(operand)) {
-        pushStep(Step::UnaryEnd, unary);
-        pushNode(operand);
-        return;
-      }
-      if (operand) enter(operand);
-      unaryEnd(unary);
-      return;
-    }
-    case NodeClass::Selection:
-      visitSelection(VisitPre, static_cast<SelectionNode*>(node));
-      return;
-    case NodeClass::Loop:
-      visitLoop(VisitPre, static_cast<LoopNode*>(node));
-      return;
-    case NodeClass::Aggregate: {
-      auto* aggregate = static_cast<AggregateNode*>(node);
-      // The first children are fetched together, their misses overlapping.
-      const TreeNodeList& children = aggregate->getChildren();
-      for (std::size_t i = 0; i < children.size() && i < 4; ++i)
-        if (children[i]) __builtin_prefetch(children[i]);
-      if (preVisit && !visitAggregate(VisitPre, aggregate)) return;
-      incrementDepth();
-      pushStep(Step::AggregateChild, aggregate, true, 0);
-      return;
-    }
-    case NodeClass::Branch: {
-      auto* branch = static_cast<BranchNode*>(node);
-      if (preVisit && !visitBranch(VisitPre, branch)) return;
-      TreeNode* expression = branch->getExpression();
-      if (expression) incrementDepth();
-      pushStep(Step::BranchEnd, branch, expression != nullptr);
-      if (expression) pushNode(expression);
-      return;
+// One task writes the text of one node and of at most two leaves beside it
+// (aggregates check after each leaf themselves), so checking after each keeps
+// the overshoot to a few of the largest constants of the tree.
+bool GlslWriter::run(std::size_t startSize) {
+  startSize_ = startSize;
+  while (!tasks_.empty()) {
+    Task task = tasks_.back();
+    tasks_.pop_back();
+    perform(task);
+    if (overLimit()) {
+      tasks_.clear();
+      return false;
     }
   }
+  return true;
+}
+
+void GlslWriter::endPieces(std::size_t mark) { std::reverse(tasks_.begin() + mark, tasks_.end()); }
+
+void GlslWriter::pushBlock(TreeNode* node) {
+  if (!node) {
+    pushText("{\n}\n");
+    return;
+  }
+  pushNode(node);
+  if (needsSemicolon(node)) pushText(";\n");
 }
 
 // The rest of a binary node once its left operand is written.
@@ -170,7 +184,7 @@ void GlslWriter::binaryBetween(BinaryNode* node) {
     pushNode(right);
     return;
   }
-  if (right) enter(right);
+  if (right) enterLeaf(right);
   binaryEnd(node, visit);
 }
 
@@ -205,7 +219,7 @@ void GlslWriter::continueAggregate(AggregateNode* node, int32_t index, bool visi
       return;
     }
     if (child) {
-      enter(child);
+      enterLeaf(child);
       if (overLimit()) return;
     }
     visit = childVisited(node, child, visit);

@@ -6,8 +6,6 @@ namespace esslc {
 
 namespace {
 
-using OutputTable = std::array<OutputTriplet, kOperatorCount>;
-
 constexpr OutputTable binaryTable() {
   OutputTable table{};
 #define ESSLC_BINARY_OUTPUT(op, before, between, after) table[op] = OutputTriplet{before, between, after};
@@ -44,20 +42,16 @@ constexpr std::array<ConversionNames, kOperatorCount> conversionTable() {
   return table;
 }
 
-constexpr OutputTable kBinary = binaryTable();
-constexpr OutputTable kUnary = unaryTable();
-constexpr OutputTable kAggregate = aggregateTable();
 constexpr std::array<ConversionNames, kOperatorCount> kConversion = conversionTable();
-
-const OutputTriplet kNothing{};
 
 bool inEnumeration(Operator op) { return op >= 0 && op < kOperatorCount; }
 
 }  // namespace
 
-const OutputTriplet& binaryOutput(Operator op) { return inEnumeration(op) ? kBinary[op] : kNothing; }
-const OutputTriplet& unaryOutput(Operator op) { return inEnumeration(op) ? kUnary[op] : kNothing; }
-const OutputTriplet& aggregateOutput(Operator op) { return inEnumeration(op) ? kAggregate[op] : kNothing; }
+constexpr OutputTable kBinaryOutputs = binaryTable();
+constexpr OutputTable kUnaryOutputs = unaryTable();
+constexpr OutputTable kAggregateOutputs = aggregateTable();
+constexpr OutputTriplet kNoOutput{};
 
 const char* conversionOutput(Operator op, int operandSize) {
   if (!inEnumeration(op) || operandSize < 1 || operandSize > 4) return "";

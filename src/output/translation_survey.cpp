@@ -5,6 +5,7 @@
 
 #include "output/desktop_names.h"
 #include "output/glsl_type_text.h"
+#include "platform/inlining.h"
 #include "tree/child_order.h"
 
 namespace esslc {
@@ -24,9 +25,9 @@ bool isCoreLookupName(const PoolString& name) {
 // The variable an l-value expression writes: a[i].f.xy writes a.
 SymbolNode* writtenVariable(TreeNode* target) {
   while (target) {
-    if (SymbolNode* symbol = target->asSymbol()) return symbol;
-    BinaryNode* binary = target->asBinary();
-    if (!binary) return nullptr;
+    if (target->nodeClass() == NodeClass::Symbol) return static_cast<SymbolNode*>(target);
+    if (target->nodeClass() != NodeClass::Binary) return nullptr;
+    BinaryNode* binary = static_cast<BinaryNode*>(target);
     switch (binary->getOp()) {
       case EOpDirectIndex:
       case EOpIndirectIndex:
@@ -63,11 +64,36 @@ void TranslationSurvey::survey(TreeNode* root) {
     return;
   }
   visit(root);
+  walk_.reserve(kFirstWalkCapacity);
   const TreeNodeList& statements = unit->getChildren();
   prefetcher_.begin(statements);
   for (std::size_t i = 0; i < statements.size(); ++i) {
     prefetcher_.startStatement(statements, i);
     if (statements[i]) walk(statements[i]);
+  }
+}
+
+// Inlined into walk: a call for each node would cost about as much as the
+// visits of most.
+ESSLC_ALWAYS_INLINE void TranslationSurvey::visit(TreeNode* node) {
+  switch (node->nodeClass()) {
+    case NodeClass::Symbol:
+      visitSymbol(static_cast<SymbolNode*>(node));
+      return;
+    case NodeClass::Binary:
+      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
+      return;
+    case NodeClass::Unary:
+      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
+      return;
+    case NodeClass::Aggregate:
+      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
+      return;
+    case NodeClass::Constant:
+    case NodeClass::Selection:
+    case NodeClass::Loop:
+    case NodeClass::Branch:
+      return;
   }
 }
 
@@ -97,35 +123,15 @@ void TranslationSurvey::walk(TreeNode* top) {
   }
 }
 
-void TranslationSurvey::visit(TreeNode* node) {
-  switch (node->nodeClass()) {
-    case NodeClass::Symbol:
-      visitSymbol(static_cast<SymbolNode*>(node));
-      return;
-    case NodeClass::Binary:
-      visitBinary(VisitPre, static_cast<BinaryNode*>(node));
-      return;
-    case NodeClass::Unary:
-      visitUnary(VisitPre, static_cast<UnaryNode*>(node));
-      return;
-    case NodeClass::Aggregate:
-      visitAggregate(VisitPre, static_cast<AggregateNode*>(node));
-      return;
-    case NodeClass::Constant:
-    case NodeClass::Selection:
-    case NodeClass::Loop:
-    case NodeClass::Branch:
-      return;
-  }
-}
-
-void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers) {
-  if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{rider, intoLoopInitialisers};
+void TranslationSurvey::addRider(TreeVisitor* rider, bool intoLoopInitialisers, bool visitsSymbols) {
+  if (riderCount_ == kMaxRiders) return;
+  riders_[riderCount_++] = Rider{rider, intoLoopInitialisers, visitsSymbols};
+  if (visitsSymbols) ++symbolRiders_;
 }
 
 void TranslationSurvey::visitSymbol(SymbolNode* node) {
   detector_.visitSymbol(node);
-  forwardToRiders([&](TreeVisitor* rider) { rider->visitSymbol(node); });
+  if (symbolRiders_ != 0) forwardToRiders(true, [&](TreeVisitor* rider) { rider->visitSymbol(node); });
   const Type& type = node->getType();
   const std::string_view name = nameView(node->getName());
   const uint8_t named = name.empty() ? 0 : kNamedAnything;
@@ -195,7 +201,7 @@ void TranslationSurvey::noteStructureNames(const Type& type) {
 // structures they return or construct.
 bool TranslationSurvey::visitAggregate(VisitPhase phase, AggregateNode* node) {
   detector_.visitAggregate(phase, node);
-  forwardToRiders([&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
+  forwardToRiders(false, [&](TreeVisitor* rider) { rider->visitAggregate(phase, node); });
   const PoolString& name = node->getName();
   std::string_view text(name.data(), name.size());
   const Operator op = node->getOp();
@@ -240,7 +246,9 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
   // need no order.
   PoolVector<std::string_view> changing;
   const std::string_view suffix = kRenameSuffix;
-  for (auto& [name, facts] : names_) {
+  for (auto& entry : names_.entries()) {
+    const std::string_view name = entry.name;
+    NameFacts& facts = entry.facts;
     facts.desktop = name;
     if (!(facts.uses & kOwnName)) continue;
     const bool renamed = takesRenameSuffix(name, dialect);
@@ -265,7 +273,7 @@ void TranslationSurvey::chooseOwnNames(GlslDialect dialect) {
       desktop += kRenameSuffix;
     } while (isTaken(desktop));
     auto added = ownNameChanges_.emplace(name, PoolString(desktop.data(), desktop.size()));
-    NameFacts& facts = names_.find(name)->second;
+    NameFacts& facts = *names_.find(name);
     facts.desktop = nameView(added.first->second);
     changedNames_.insert(facts.desktop);
   }
@@ -281,9 +289,9 @@ std::string TranslationSurvey::ownName(std::string_view name) const {
 // text ready; any other goes through ownName.
 bool TranslationSurvey::ownNameText(std::string_view name, std::string_view* text) const {
   if (!namesChosen_) return false;
-  auto found = names_.find(name);
-  if (found == names_.end() || !(found->second.uses & kOwnName)) return false;
-  *text = found->second.desktop;
+  const NameFacts* found = names_.find(name);
+  if (!found || !(found->uses & kOwnName)) return false;
+  *text = found->desktop;
   return true;
 }
 
@@ -305,7 +313,7 @@ void TranslationSurvey::noteKeptName(const PoolString& name, SourceLocation line
 
 void TranslationSurvey::noteWrite(TreeNode* target) {
   SymbolNode* variable = writtenVariable(target);
-  if (variable && variable->getName() == "gl_Position") assignsPosition_ = true;
+  if (variable && nameView(variable->getName()) == "gl_Position") assignsPosition_ = true;
 }
 
 bool TranslationSurvey::visitBinary(VisitPhase, BinaryNode* node) {
@@ -327,12 +335,14 @@ void TranslationSurvey::reportKeptReservedNames(InfoText& info) const {
     info.message(EMsgWarning, text.c_str(), kept.line);
   }
   // The same whatever the dialect: the core ones rename more names.
+  // Most varyings keep their name in every dialect: only a renamed one can
+  // meet another name.
+  const auto renamedMeetsKeptName = [this](std::string_view name, GlslDialect dialect) {
+    return takesRenameSuffix(name, dialect) && hasUse(desktopName(name, dialect), kKeptName);
+  };
   for (const auto& [name, line] : varyingLines_) {
     if (hasUse(name, kKeptName)) continue;
-    const std::string compatibility = desktopName(name, GlslDialect::Compatibility);
-    const std::string core = desktopName(name, GlslDialect::Core150);
-    if (!(compatibility.size() != name.size() && hasUse(compatibility, kKeptName)) &&
-        !(core.size() != name.size() && hasUse(core, kKeptName)))
+    if (!renamedMeetsKeptName(name, GlslDialect::Compatibility) && !renamedMeetsKeptName(name, GlslDialect::Core150))
       continue;
     std::string text = "'" + std::string(name) +
                        "' : the desktop name of this varying is that of an attribute or uniform; "

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/name_table.h"
 #include "output/translation_target.h"
 #include "output/version_detector.h"
 #include "runtime/info_sink.h"
@@ -25,11 +26,13 @@ class TranslationSurvey : public TreeVisitor {
   void survey(TreeNode* root);
   // Other passes that need only the pre-visits of symbols and aggregates
   // (the recursion check's call graph, the packing check's interface) may
-  // ride along: survey hands each such visit to them too, and the visits in
-  // for-loop initialisers to those that ask for them. Up to kMaxRiders.
+  // ride along: survey hands each such visit to them too (the visits of
+  // symbols only to those that ask for them: most symbol visits are of
+  // no use to a pass that wants only calls), and the visits in for-loop
+  // initialisers to those that ask for them. Up to kMaxRiders.
   static constexpr int kMaxRiders = 2;
-  void addRider(TreeVisitor* rider, bool intoLoopInitialisers);
-  void removeRiders() { riderCount_ = 0; }
+  void addRider(TreeVisitor* rider, bool intoLoopInitialisers, bool visitsSymbols);
+  void removeRiders() { riderCount_ = 0; symbolRiders_ = 0; }
 
   // Whether the fields of a structure with these fields are bound by the host.
   bool isBound(const TypeList* fields) const { return fields && boundStructures_.count(fields) != 0; }
@@ -121,14 +124,14 @@ class TranslationSurvey : public TreeVisitor {
     const std::size_t index = (reinterpret_cast<uintptr_t>(&name) >> 4) % kCachedFacts;
     CachedFacts& entry = factsCache_[index];
     if (!(factsCached_ >> index & 1) || entry.name != &name) {
-      entry = CachedFacts{&name, &names_[std::string_view(name.data(), name.size())]};
+      entry = CachedFacts{&name, names_.indexOf(std::string_view(name.data(), name.size()))};
       factsCached_ |= uint64_t{1} << index;
     }
-    return *entry.facts;
+    return names_.at(entry.facts);
   }
   bool hasUse(std::string_view name, uint8_t uses) const {
-    auto found = names_.find(name);
-    return found != names_.end() && (found->second.uses & uses) != 0;
+    const NameFacts* found = names_.find(name);
+    return found && (found->uses & uses) != 0;
   }
   // Whether candidate is a name of the shader, as written in ES or by the
   // translation.
@@ -147,11 +150,10 @@ class TranslationSurvey : public TreeVisitor {
   PoolSet<const TypeList*> namedStructures_;
   PoolHashMap<std::string_view, int32_t, NameHash> structureNameCounts_;
   // Every name met, with its uses.
-  PoolHashMap<std::string_view, NameFacts, NameHash> names_;
-  // The nodes of a hashed map keep their place, so the records stay put.
+  NameTable<NameFacts> names_;
   struct CachedFacts {
     const PoolString* name;
-    NameFacts* facts;
+    std::size_t facts;  // the index of the record in names_
   };
   static constexpr std::size_t kCachedFacts = 64;
   // Left unset until used; bit i tells whether entry i is.
@@ -169,10 +171,15 @@ class TranslationSurvey : public TreeVisitor {
   struct Rider {
     TreeVisitor* visitor;
     bool intoLoopInitialisers;
+    bool visitsSymbols;
   };
   Rider riders_[kMaxRiders] = {};
   int riderCount_ = 0;
+  // How many of the riders visit symbols.
+  int symbolRiders_ = 0;
   int32_t loopInitialiserDepth_ = 0;
+  // Room for the nodes pending in a statement of a few nested expressions.
+  static constexpr std::size_t kFirstWalkCapacity = 32;
   PoolVector<TreeNode*> walk_;
   SubtreePrefetcher prefetcher_;
   // The pre-order walk of the subtree at top, for-loop initialisers included.
@@ -180,8 +187,9 @@ class TranslationSurvey : public TreeVisitor {
   // The pre-visit of node alone.
   void visit(TreeNode* node);
   template <class Visit>
-  void forwardToRiders(Visit visit) {
+  void forwardToRiders(bool symbol, Visit visit) {
     for (int i = 0; i < riderCount_; ++i) {
+      if (symbol && !riders_[i].visitsSymbols) continue;
       if (loopInitialiserDepth_ == 0 || riders_[i].intoLoopInitialisers) visit(riders_[i].visitor);
     }
   }

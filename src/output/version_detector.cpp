@@ -4,8 +4,6 @@ namespace esslc {
 
 namespace {
 
-constexpr int32_t kVersion120 = 120;
-
 bool isMatrixConstructor(Operator op) { return op == EOpConstructMat2 || op == EOpConstructMat3 || op == EOpConstructMat4; }
 
 // All declarators of one declaration share the first one's qualifier.
@@ -25,13 +23,6 @@ bool buildsMatrixFromMatrix(AggregateNode* constructor) {
   return argument && argument->getType().isMatrix();
 }
 
-// Desktop 1.10 refuses arrays as out and inout parameters; every use of such
-// a parameter carries the qualifier too, and the parameter list itself is a
-// list of symbols, so prototypes count as much as definitions.
-bool isArrayOutParameter(const Type& type) {
-  return type.isArray() && (type.getQualifier() == EQualOut || type.getQualifier() == EQualInOut);
-}
-
 }  // namespace
 
 VersionDetector::VersionDetector() {
@@ -39,16 +30,6 @@ VersionDetector::VersionDetector() {
   inVisit = false;
   postVisit = false;
   rightToLeft = false;
-}
-
-void VersionDetector::raiseVersion(int32_t version) {
-  if (version > version_) version_ = version;
-}
-
-void VersionDetector::visitSymbol(SymbolNode* node) {
-  const PoolString& name = node->getName();
-  const bool pointCoord = !name.empty() && name[0] == 'g' && name == "gl_PointCoord";
-  if (pointCoord || isArrayOutParameter(node->getType())) raiseVersion(kVersion120);
 }
 
 bool VersionDetector::visitAggregate(VisitPhase, AggregateNode* node) {

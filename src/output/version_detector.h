@@ -18,13 +18,27 @@ class VersionDetector : public TreeVisitor {
 
   int32_t version() const { return version_; }
 
-  void visitSymbol(SymbolNode* node) override;
+  // Inline: the survey asks about every symbol it meets.
+  void visitSymbol(SymbolNode* node) override {
+    const PoolString& name = node->getName();
+    const bool pointCoord = !name.empty() && name[0] == 'g' && name == "gl_PointCoord";
+    if (pointCoord || isArrayOutParameter(node->getType())) raiseVersion(kVersion120);
+  }
   bool visitAggregate(VisitPhase phase, AggregateNode* node) override;
   bool visitLoop(VisitPhase phase, LoopNode* node) override;
 
  private:
+  static constexpr int32_t kVersion120 = 120;
+  // Desktop 1.10 refuses arrays as out and inout parameters; every use of
+  // such a parameter carries the qualifier too, and the parameter list
+  // itself is a list of symbols, so prototypes count as much as definitions.
+  static bool isArrayOutParameter(const Type& type) {
+    return type.isArray() && (type.getQualifier() == EQualOut || type.getQualifier() == EQualInOut);
+  }
   // The version only ever grows.
-  void raiseVersion(int32_t version);
+  void raiseVersion(int32_t version) {
+    if (version > version_) version_ = version;
+  }
 
   int32_t version_ = kDefaultVersion;
 };

@@ -10,6 +10,8 @@
 
 namespace esslc {
 
+struct PreprocessorState;
+
 // What the scanner fills in for each token.
 struct PreTokenValue {
   int intValue;  // integer value; for "(" the flag that blanks preceded it
@@ -30,17 +32,30 @@ class InputSource {
   virtual int getch() { return kEndOfInput; }
   virtual void ungetch(int) {}
 
-  // Every macro expansion makes sources and drops them again: the memory of
-  // a dropped source is kept for the next one of its size until the parse
-  // ends (ReleaseSpareSources).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* memory, std::size_t size);
-
   InputSource* previous = nullptr;
 };
 
-// Frees the kept memory; called when the parse's state goes.
-void ReleaseSpareSources();
+// Every macro expansion makes sources and drops them again: each kind of
+// source keeps the memory of its dropped ones for its next one, in a list
+// of its own, so that neither taking nor keeping searches. At the end of a
+// parse each list keeps one for the thread's next parse, which reads at
+// least the source strings (ReleaseSpareSources). A kind of source derives from
+// KeptSource<its list>; all of one list have one size.
+enum SpareSourceList { kStringSources, kMacroSources, kStreamSources, kUngetSources, kBarrierSources, kSourceLists };
+
+void* TakeSourceMemory(int list, std::size_t size);
+void KeepSourceMemory(int list, void* memory);
+
+template <int kList>
+class KeptSource : public InputSource {
+ public:
+  static void* operator new(std::size_t size) { return TakeSourceMemory(kList, size); }
+  static void operator delete(void* memory) { KeepSourceMemory(kList, memory); }
+};
+
+// Frees the memory a state keeps for sources, all but the first `keep` of
+// each list.
+void ReleaseSpareSources(PreprocessorState* state, int keep);
 
 // The source under everything: reads the end of the input for ever.
 InputSource* EndOfInputSource();

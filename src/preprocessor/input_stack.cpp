@@ -15,51 +15,35 @@ class EndOfInput final : public InputSource {
 
 EndOfInput endOfInput;
 
-// The list for sources of `size`, taking a free slot for a new size; null
-// when every slot holds another size.
-PreprocessorState::SpareSources* SpareSourcesOf(std::size_t size) {
-  if (!cpp) return nullptr;
-  for (PreprocessorState::SpareSources& spare : cpp->spareSources) {
-    if (spare.size == size) return &spare;
-    if (spare.size == 0) {
-      spare.size = size;
-      return &spare;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-void* InputSource::operator new(std::size_t size) {
-  PreprocessorState::SpareSources* spare = SpareSourcesOf(size);
-  if (spare && spare->first) {
-    void* memory = spare->first;
-    spare->first = *static_cast<void**>(memory);
-    return memory;
-  }
-  return ::operator new(size);
+void* TakeSourceMemory(int list, std::size_t size) {
+  void* memory = cpp ? cpp->spareSources[list] : nullptr;
+  if (!memory) return ::operator new(size);
+  cpp->spareSources[list] = *static_cast<void**>(memory);
+  return memory;
 }
 
-void InputSource::operator delete(void* memory, std::size_t size) {
-  PreprocessorState::SpareSources* spare = SpareSourcesOf(size);
-  if (!spare) {
+void KeepSourceMemory(int list, void* memory) {
+  if (!cpp) {
     ::operator delete(memory);
     return;
   }
-  *static_cast<void**>(memory) = spare->first;
-  spare->first = memory;
+  *static_cast<void**>(memory) = cpp->spareSources[list];
+  cpp->spareSources[list] = memory;
 }
 
-void ReleaseSpareSources() {
-  if (!cpp) return;
-  for (PreprocessorState::SpareSources& spare : cpp->spareSources) {
-    while (spare.first) {
-      void* memory = spare.first;
-      spare.first = *static_cast<void**>(memory);
+void ReleaseSpareSources(PreprocessorState* state, int keep) {
+  for (void*& spares : state->spareSources) {
+    void** link = &spares;
+    for (int kept = 0; *link && kept < keep; ++kept) link = static_cast<void**>(*link);
+    void* memory = *link;
+    *link = nullptr;
+    while (memory) {
+      void* next = *static_cast<void**>(memory);
       ::operator delete(memory);
+      memory = next;
     }
-    spare.size = 0;
   }
 }
 

@@ -72,9 +72,9 @@ void ReportRedefinition(int name) {
 }
 
 void StoreDefinition(int name, const MacroDefinition& definition) {
-  MacroEntry* entry = LookUpMacro(cpp->macros, name);
+  MacroEntry* entry = LookUpMacro(name);
   if (!entry) {
-    entry = AddMacroSymbol(cpp->macros, name);
+    entry = AddMacroSymbol(name);
     if (!entry) return;
   } else if (!(entry->flags & kMacroUndefined) && !SameDefinition(entry, &definition)) {
     ReportRedefinition(name);
@@ -102,13 +102,12 @@ bool IsIdentifierText(const char* text) {
 void DefineIntegerMacro(int name, int number) {
   MacroDefinition definition;
   definition.body = CreateStream(AtomText(&atable, name), cpp->macroPool);
-  PreTokenValue value{};
+  PreTokenValue value;
   value.intValue = number;
-  std::string text = std::to_string(number);
-  std::memcpy(value.text, text.c_str(), text.size() + 1);
+  WriteDecimal(number, value.text);
   AppendStreamToken(definition.body, TOKEN_INT_CONST, &value);
-  MacroEntry* entry = LookUpMacro(cpp->macros, name);
-  if (!entry) entry = AddMacroSymbol(cpp->macros, name);
+  MacroEntry* entry = LookUpMacro(name);
+  if (!entry) entry = AddMacroSymbol(name);
   if (!entry) return;
   entry->paramCount = 0;
   entry->params = nullptr;
@@ -195,7 +194,7 @@ int UndefDirective(PreTokenValue* value) {
     ReportErrorAtToken(token, "#undef");
     return token;
   }
-  MacroEntry* entry = IsReservedMacroName(value->atom, "#undef") ? nullptr : LookUpMacro(cpp->macros, value->atom);
+  MacroEntry* entry = IsReservedMacroName(value->atom, "#undef") ? nullptr : LookUpMacro(value->atom);
   if (entry) entry->flags |= kMacroUndefined;
   token = ScanNext(value);
   if (token != '\n') ReportError("#undef");
@@ -206,14 +205,6 @@ namespace {
 
 // The first words are fixed atoms, entered in one order into every table, so
 // their atoms are the same in every parse: a thread looks them up once.
-constexpr int kFirstMacroCount = 0
-#define FIRST_WORD(field, text)
-#define FIRST_MACRO(text) +1
-#include "preprocessor/first_words.def"
-#undef FIRST_WORD
-#undef FIRST_MACRO
-    ;
-
 struct FirstWordAtoms {
   KeywordAtoms keywords;
   int macros[kFirstMacroCount];  // the FIRST_MACRO names, in order
@@ -240,10 +231,23 @@ bool LookUpFirstWords(FirstWordAtoms* found) {
 bool InitMacros() {
   if (!firstWordAtoms.found && !LookUpFirstWords(&firstWordAtoms)) return false;
   cpp->atoms = firstWordAtoms.keywords;
-  cpp->macroPool = CreatePool(0, 0);
+  if (!cpp->macroPool) cpp->macroPool = CreatePool(0, 0);
   if (!cpp->macroPool) return false;
-  cpp->macros = NewScope(cpp->macroPool);
-  for (int atom : firstWordAtoms.macros) DefineIntegerMacro(atom, 1);
+  // No shader can redefine these (their names are reserved) and their body
+  // holds no name, so the record of one is never replayed twice at once:
+  // all share the one body.
+  if (!cpp->firstMacroBody) {
+    cpp->firstMacroBody = CreateStream("1", nullptr);
+    PreTokenValue value;
+    value.intValue = 1;
+    WriteDecimal(1, value.text);
+    AppendStreamToken(cpp->firstMacroBody, TOKEN_INT_CONST, &value);
+  }
+  for (int i = 0; i < kFirstMacroCount; ++i) {
+    MacroEntry* entry = &cpp->firstMacros[i];
+    *entry = MacroEntry{firstWordAtoms.macros[i], 0, 0, 0, nullptr, cpp->firstMacroBody, 0};
+    EnterMacro(entry);
+  }
   return true;
 }
 

@@ -11,8 +11,9 @@ namespace esslc {
 int DefineDirective(PreTokenValue* value);
 int UndefDirective(PreTokenValue* value);
 
-// Interns the directive words, creates the macro pool and table and defines
-// GL_ES and GL_FRAGMENT_PRECISION_HIGH. False when memory runs out.
+// Interns the directive words, creates the macro pool unless the thread
+// kept one, and defines GL_ES and GL_FRAGMENT_PRECISION_HIGH. False when
+// memory runs out.
 bool InitMacros();
 
 // Most parameters a function-like macro keeps; further ones are dropped.

@@ -1,12 +1,12 @@
 #include "preprocessor/macro_expansion.h"
 
-#include <cstdio>
-#include <vector>
 
 #include "preprocessor/atom_table.h"
 #include "preprocessor/expansion_limits.h"
+#include "preprocessor/macro_definition.h"
 #include "preprocessor/macro_table.h"
 #include "preprocessor/preprocessor_state.h"
+#include "preprocessor/scanner.h"
 #include "preprocessor/token_inputs.h"
 #include "preprocessor/token_recording.h"
 
@@ -19,7 +19,7 @@ constexpr int kVersionNumber = 100;
 
 // One expansion being read: the macro's body, with a parameter replaced by a
 // replay of its argument.
-class MacroInput final : public InputSource {
+class MacroInput final : public KeptSource<kMacroSources> {
  public:
   explicit MacroInput(MacroEntry* macro)
       : macro_(macro), body_(macro->body), params_(macro->params), paramCount_(macro->paramCount) {}
@@ -28,10 +28,18 @@ class MacroInput final : public InputSource {
     // A redefinition while expanding gave the macro a new body and cleared
     // its flags; the new body's expansion owns the flag then.
     if (started_ && macro_->body == body_) macro_->flags &= ~kMacroBusy;
-    for (TokenRecording* argument : arguments_) DestroyStream(argument);
+    for (int i = 0; i < argumentCount_; ++i) DestroyStream(arguments_[i]);
   }
 
-  std::vector<TokenRecording*>& arguments() { return arguments_; }
+  // One stream for each parameter, empty: a macro has at most
+  // kMaxMacroParameters of them.
+  void makeArguments() {
+    for (; argumentCount_ < paramCount_; ++argumentCount_) {
+      arguments_[argumentCount_] = CreateStream(kArgumentStreamName, nullptr);
+    }
+  }
+  TokenRecording*& argument(int index) { return arguments_[index]; }
+  int argumentCount() const { return argumentCount_; }
 
   void start() {
     started_ = true;
@@ -48,7 +56,7 @@ class MacroInput final : public InputSource {
     if (!CountExpandedToken()) return kEndOfInput;
     if (token != TOKEN_IDENT) return token;
     for (int i = paramCount_ - 1; i >= 0; --i) {
-      if (params_[i] == value->atom && i < static_cast<int>(arguments_.size())) {
+      if (params_[i] == value->atom && i < argumentCount_) {
         ReadFromTokenStream(arguments_[i], kArgumentStreamName, nullptr);
         return kRescan;
       }
@@ -61,7 +69,8 @@ class MacroInput final : public InputSource {
   TokenRecording* body_;
   const int* params_;
   int paramCount_;
-  std::vector<TokenRecording*> arguments_;
+  TokenRecording* arguments_[kMaxMacroParameters];
+  int argumentCount_ = 0;
   bool started_ = false;
 };
 
@@ -79,9 +88,11 @@ bool PushBuiltInNumber(int atom) {
   } else {
     return false;
   }
-  PreTokenValue numberValue{};
+  PreTokenValue numberValue;
   numberValue.intValue = number;
-  std::snprintf(numberValue.text, sizeof numberValue.text, "%d", number);
+  numberValue.floatValue = 0;
+  numberValue.atom = 0;
+  WriteDecimal(number, numberValue.text);
   PushBackToken(TOKEN_INT_CONST, &numberValue);
   return true;
 }
@@ -112,8 +123,7 @@ enum class CallEnd { Complete, EndOfInput, NonAscii };
 // and too many arguments are reported; the call then goes on with what was
 // collected.
 CallEnd CollectArguments(int atom, MacroInput* input, int paramCount) {
-  std::vector<TokenRecording*>& arguments = input->arguments();
-  for (int i = 0; i < paramCount; ++i) arguments.push_back(CreateStream(kArgumentStreamName, nullptr));
+  input->makeArguments();
   int index = 0;
   int depth = 0;
   bool currentHasTokens = false;
@@ -141,7 +151,7 @@ CallEnd CollectArguments(int atom, MacroInput* input, int paramCount) {
     if (token == '(') ++depth;
     if (token == ')') --depth;
     currentHasTokens = true;
-    if (!Record(arguments[index], token, &value)) return CallEnd::EndOfInput;
+    if (!Record(input->argument(index), token, &value)) return CallEnd::EndOfInput;
   }
   int given = currentHasTokens ? index + 1 : 0;
   if (given < paramCount) ReportAboutMacro("Too few args in Macro ", atom);
@@ -153,7 +163,7 @@ bool NamesAnyMacro(TokenRecording* argument) {
   PreTokenValue value;
   for (int token = NextStreamToken(argument, &value); token != kEndOfInput;
        token = NextStreamToken(argument, &value)) {
-    if (token == TOKEN_IDENT && LookUpMacro(cpp->macros, value.atom)) return true;
+    if (token == TOKEN_IDENT && LookUpMacro(value.atom)) return true;
   }
   return false;
 }
@@ -185,10 +195,7 @@ bool PrepareArguments(int atom, MacroInput* input, int paramCount) {
   CallEnd end = CollectArguments(atom, input, paramCount);
   if (end == CallEnd::EndOfInput && !cpp->aborted) ReportAboutMacro("EOF in Macro ", atom);
   if (end == CallEnd::Complete) {
-    for (TokenRecording*& argument : input->arguments()) {
-      if (cpp->aborted) break;
-      argument = Prescan(argument);
-    }
+    for (int i = 0; i < input->argumentCount() && !cpp->aborted; ++i) input->argument(i) = Prescan(input->argument(i));
   }
   --cpp->macroCallNesting;
   return end == CallEnd::Complete && !cpp->aborted;
@@ -198,7 +205,7 @@ bool PrepareArguments(int atom, MacroInput* input, int paramCount) {
 
 bool ExpandMacro(int atom, PreTokenValue* value) {
   if (PushBuiltInNumber(atom)) return true;
-  MacroEntry* macro = LookUpMacro(cpp->macros, atom);
+  MacroEntry* macro = LookUpMacro(atom);
   if (!macro || (macro->flags & (kMacroUndefined | kMacroBusy)) || !macro->body) return false;
   if (macro->params) {
     int token = ScanNext(value);

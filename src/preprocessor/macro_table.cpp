@@ -1,7 +1,5 @@
 #include "preprocessor/macro_table.h"
 
-#include "platform/thread_local.h"
-#include "preprocessor/atom_table.h"
 #include "preprocessor/mem_pool.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/preprocessor_tokens.h"
@@ -10,80 +8,49 @@ namespace esslc {
 
 namespace {
 
-// The scopes of the thread's running parse.
-ESSLC_THREAD_LOCAL MacroScope* scopeList = nullptr;
-
-void RemoveScope(void* argument) {
-  auto* scope = static_cast<MacroScope*>(argument);
-  for (MacroScope** link = &scopeList; *link; link = &(*link)->nextScope) {
-    if (*link == scope) {
-      *link = scope->nextScope;
-      break;
-    }
-  }
-  delete scope->symbols;
-  scope->symbols = nullptr;
-}
-
-MacroTree::key_type KeyOf(int atom) { return {ReversedAtom(&atable, atom), atom}; }
-
-// Records of names in the parse's own scope, which has no parent, are also
-// indexed by atom (names come after the fixed token codes; MayExpandMacro
-// reads the index too). Records are never removed before the scope goes, so
-// the index always agrees with the tree.
-bool IsIndexed(const MacroScope* scope, int atom) {
-  return atom > kLastTokenCode && cpp && scope == cpp->macros && !scope->parent;
-}
+// The records are indexed by atom from the first atom after the fixed token
+// codes on: a name is found by one index, and the many names no macro uses
+// cost no search at all. Token codes are never names, so no record has one.
+// Records are never removed before the parse ends.
+bool IsName(int atom) { return atom > kLastTokenCode; }
 
 std::size_t IndexOf(int atom) { return static_cast<std::size_t>(atom - kLastTokenCode - 1); }
 
 }  // namespace
 
-MacroScope* NewScope(MemPool* pool) {
-  auto* scope = static_cast<MacroScope*>(PoolAlloc(pool, sizeof(MacroScope)));
-  *scope = MacroScope{pool, new MacroTree(), nullptr, scopeList};
-  scopeList = scope;
-  PoolAddCleanup(pool, RemoveScope, scope);
-  return scope;
-}
-
-MacroEntry* AddMacroSymbol(MacroScope* scope, int atom) {
-  auto key = KeyOf(atom);
-  if (scope->symbols->count(key)) {
+MacroEntry* AddMacroSymbol(int atom) {
+  if (!IsName(atom)) return nullptr;
+  std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+  if (IndexOf(atom) >= byAtom.size()) byAtom.resize(IndexOf(atom) + 1);
+  if (byAtom[IndexOf(atom)]) {
     // The message has always read like this.
     ReportError("GetAtomString(atable, fSymb->name)");
     return nullptr;
   }
-  auto* entry = static_cast<MacroEntry*>(PoolAlloc(scope->pool, sizeof(MacroEntry)));
+  auto* entry = static_cast<MacroEntry*>(PoolAlloc(cpp->macroPool, sizeof(MacroEntry)));
   *entry = MacroEntry{atom, 0, 0, 0, nullptr, nullptr, 0};
-  if (cpp && cpp->services) {
+  if (cpp->services) {
     entry->stringNumber = cpp->services->stringNumber();
     entry->line = cpp->services->lineNumber();
   }
-  scope->symbols->emplace(key, entry);
-  if (IsIndexed(scope, atom)) {
-    std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
-    if (IndexOf(atom) >= byAtom.size()) byAtom.resize(IndexOf(atom) + 1);
-    byAtom[IndexOf(atom)] = entry;
-  }
+  EnterMacro(entry);
   return entry;
 }
 
-MacroEntry* LookUpMacro(MacroScope* scope, int atom) {
-  if (IsIndexed(scope, atom)) {
-    const std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
-    return IndexOf(atom) < byAtom.size() ? byAtom[IndexOf(atom)] : nullptr;
-  }
-  auto key = KeyOf(atom);
-  for (; scope; scope = scope->parent) {
-    auto found = scope->symbols->find(key);
-    if (found != scope->symbols->end()) return found->second;
-  }
-  return nullptr;
+void EnterMacro(MacroEntry* entry) {
+  if (!IsName(entry->name)) return;
+  std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+  if (IndexOf(entry->name) >= byAtom.size()) byAtom.resize(IndexOf(entry->name) + 1);
+  byAtom[IndexOf(entry->name)] = entry;
+}
+
+MacroEntry* LookUpMacro(int atom) {
+  const std::vector<MacroEntry*>& byAtom = cpp->macroByAtom;
+  return IsName(atom) && IndexOf(atom) < byAtom.size() ? byAtom[IndexOf(atom)] : nullptr;
 }
 
 bool IsDefinedMacro(int atom) {
-  MacroEntry* entry = LookUpMacro(cpp->macros, atom);
+  MacroEntry* entry = LookUpMacro(atom);
   return entry && !(entry->flags & kMacroUndefined);
 }
 

@@ -48,7 +48,7 @@ MemPool* CreatePool(std::size_t chunkSize, std::size_t alignment) {
   if (!IsPowerOfTwo(alignment) || chunkSize < kMinimumChunkSize || chunkSize % alignment != 0) return nullptr;
   auto* pool = static_cast<MemPool*>(hostAllocate(sizeof(MemPool)));
   if (!pool) return nullptr;
-  *pool = MemPool{chunkSize, alignment, nullptr, nullptr, nullptr, nullptr};
+  *pool = MemPool{chunkSize, alignment, nullptr, nullptr, nullptr, nullptr, nullptr};
   return pool;
 }
 
@@ -62,6 +62,7 @@ void* PoolAlloc(MemPool* pool, std::size_t size) {
   std::size_t needed = RoundUp(size + sizeof(MemPoolBlock), pool->alignment);
   if (needed >= pool->chunkSize) return NewBlock(pool, size);
   char* chunk = NewBlock(pool, pool->chunkSize - sizeof(MemPoolBlock));
+  pool->chunk = pool->blocks;
   pool->free = chunk + size;
   pool->end = chunk + (pool->chunkSize - sizeof(MemPoolBlock));
   return chunk;
@@ -75,18 +76,39 @@ void PoolAddCleanup(MemPool* pool, void (*function)(void*), void* argument) {
   pool->cleanups = cleanup;
 }
 
-void FreePool(MemPool* pool) {
-  if (!pool) return;
+namespace {
+
+// Runs the cleanups and frees every block but `kept`.
+void Empty(MemPool* pool, MemPoolBlock* kept) {
   for (MemPoolCleanup* cleanup = pool->cleanups; cleanup; cleanup = cleanup->next) {
     cleanup->function(cleanup->argument);
   }
+  pool->cleanups = nullptr;
   MemPoolBlock* block = pool->blocks;
   while (block) {
     MemPoolBlock* next = block->next;
-    hostFree(block);
+    if (block != kept) hostFree(block);
     block = next;
   }
+  pool->blocks = nullptr;
+}
+
+}  // namespace
+
+void FreePool(MemPool* pool) {
+  if (!pool) return;
+  Empty(pool, nullptr);
   hostFree(pool);
+}
+
+void ResetPool(MemPool* pool) {
+  MemPoolBlock* kept = pool->chunk;
+  Empty(pool, kept);
+  if (!kept) return;
+  kept->next = nullptr;
+  pool->blocks = kept;
+  pool->free = AlignedAfter(kept + 1, pool->alignment);
+  pool->end = pool->free + (pool->chunkSize - sizeof(MemPoolBlock));
 }
 
 }  // namespace esslc

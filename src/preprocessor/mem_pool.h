@@ -16,6 +16,7 @@ struct MemPool {
   std::size_t alignment;
   char* free;  // the current chunk's free space
   char* end;
+  MemPoolBlock* chunk;  // the block of the current chunk
   MemPoolBlock* blocks;
   MemPoolCleanup* cleanups;
 };
@@ -30,5 +31,9 @@ MemPool* CreatePool(std::size_t chunkSize, std::size_t alignment);
 void* PoolAlloc(MemPool* pool, std::size_t size);
 void PoolAddCleanup(MemPool* pool, void (*function)(void*), void* argument);
 void FreePool(MemPool* pool);
+// Runs the cleanups and gives every block back as FreePool does, but keeps
+// the current chunk for the pool's next use: a pool that is filled a little
+// and emptied again, once per parse, then allocates nothing.
+void ResetPool(MemPool* pool);
 
 }  // namespace esslc

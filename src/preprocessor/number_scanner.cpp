@@ -305,4 +305,18 @@ int IntegerTextValue(const char* text) {
   return static_cast<int32_t>(accumulated);
 }
 
+void WriteDecimal(int value, char* text) {
+  // In unsigned arithmetic, so that the smallest int has a magnitude too.
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *text++ = '-';
+  while (count) *text++ = digits[--count];
+  *text = '\0';
+}
+
 }  // namespace esslc

@@ -5,9 +5,10 @@
 // PreprocessorServices (preprocessor/preprocessor_services.h).
 //
 // A newcomer will ask why this is plain functions over thread-private state
-// rather than an object: the state is rebuilt by SetUpPreprocessor for every
-// parse and released by TearDownPreprocessor at its end, so nothing of it
-// outlives a parse, and a thread runs at most one parse at any moment. Parses
+// rather than an object: the state is started afresh by SetUpPreprocessor for
+// every parse and emptied by TearDownPreprocessor at its end, so nothing of
+// it outlives a parse (the thread keeps only the emptied memory for its next
+// parse), and a thread runs at most one parse at any moment. Parses
 // on different threads share nothing. The preprocessor allocates on the heap
 // and in its own region allocator, never in the compile's pool.
 //

@@ -1,5 +1,7 @@
 #include "preprocessor/preprocessor_state.h"
 
+#include <vector>
+
 #include "preprocessor/atom_table.h"
 #include "preprocessor/macro_definition.h"
 #include "preprocessor/mem_pool.h"
@@ -57,9 +59,47 @@ void StopPreprocessing(const char* text) {
   cpp->inputEnded = true;
 }
 
+namespace {
+
+// The thread's state between its parses: kept so that the next parse takes
+// it as it is, and freed when the thread ends.
+struct KeptState {
+  PreprocessorState* state = nullptr;
+  bool closed = false;  // the thread is ending: nothing is kept any more
+  ~KeptState() {
+    closed = true;
+    Free(state);
+  }
+  static void Free(PreprocessorState* state) {
+    if (!state) return;
+    ReleaseSpareSources(state, 0);
+    DestroyStream(state->firstMacroBody);
+    FreePool(state->macroPool);
+    delete state;
+  }
+};
+
+ESSLC_THREAD_LOCAL KeptState keptState;
+
+// A parse starts from the kept state as from a new one: every field of the
+// parse's own is zero again, and the macro table empty.
+void Restart(PreprocessorState* state) {
+  static_cast<PreprocessorParse&>(*state) = PreprocessorParse{};
+  state->macroByAtom.clear();
+}
+
+}  // namespace
+
 bool SetUpPreprocessor() {
   TearDownPreprocessor();
-  cpp = new PreprocessorState{};
+  PreprocessorState* state = keptState.state;
+  keptState.state = nullptr;
+  if (state) {
+    Restart(state);
+  } else {
+    state = new PreprocessorState{};
+  }
+  cpp = state;
   cpp->profile = "generic";
   cpp->currentInput = EndOfInputSource();
   cpp->previousToken = '\n';
@@ -88,13 +128,22 @@ void StartStrings(int count, const char* const* strings, const int* lengths, Pre
 void TearDownPreprocessor() {
   if (!cpp) return;
   PopAllInputs();
-  ReleaseSpareSources();
-  // Freeing the pool hands the later blocks of its streams back first.
-  if (cpp->macroPool) FreePool(cpp->macroPool);
+  ReleaseSpareSources(cpp, 1);
+  // Emptying the pool hands the later blocks of its streams back first.
+  if (cpp->macroPool) ResetPool(cpp->macroPool);
   ReleaseSpareStreams();
   RewindAtoms(&atable);
-  delete cpp;
+  PreprocessorState* state = cpp;
   cpp = nullptr;
+  // A macro index grown by a parse of many names is not kept.
+  constexpr std::size_t kMaxKeptIndex = 16 * 1024;
+  if (state->macroByAtom.capacity() > kMaxKeptIndex) std::vector<MacroEntry*>().swap(state->macroByAtom);
+  if (keptState.closed) {
+    KeptState::Free(state);
+    return;
+  }
+  KeptState::Free(keptState.state);
+  keptState.state = state;
 }
 
 }  // namespace esslc

@@ -1,6 +1,8 @@
 // The state of the running parse, shared by the scanner, the directives and
 // macro expansion, and the helpers through which they report to the front
-// end. SetUpPreprocessor makes it anew for every parse.
+// end. SetUpPreprocessor starts it afresh for every parse; a thread keeps
+// one, with its macro pool's chunk and its macro index, from one parse to
+// the next.
 #pragma once
 
 #include <cstddef>
@@ -8,14 +10,13 @@
 
 #include "platform/thread_local.h"
 #include "preprocessor/input_source.h"
+#include "preprocessor/macro_table.h"
 #include "preprocessor/preprocessor_services.h"
 
 namespace esslc {
 
 struct MemPool;
 class StringInput;
-struct MacroScope;
-struct MacroEntry;
 struct StreamBlock;
 struct TokenRecording;
 
@@ -23,13 +24,23 @@ struct TokenRecording;
 // no group.
 constexpr int kElseFlagCount = 64;
 
+// The macros every parse starts with (first_words.def).
+constexpr int kFirstMacroCount = 0
+#define FIRST_WORD(field, text)
+#define FIRST_MACRO(text) +1
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
+    ;
+
 // The directive words and other names the preprocessor compares by atom.
 struct KeywordAtoms {
   int bind, constAtom, defaultAtom, define, defined, elif, elseAtom, endif, ifAtom, ifdef, ifndef, include,
       line, pragma, texunit, undef, error, lineMacro, fileMacro, versionMacro, version, extension;
 };
 
-struct PreprocessorState {
+// What every parse starts afresh, from all zeros.
+struct PreprocessorParse {
   const char* profile;
   InputSource* currentInput;
   // The input over the source strings while it is on the stack: most tokens
@@ -60,28 +71,32 @@ struct PreprocessorState {
   std::size_t recordedArgumentBytes;
   int macroCallNesting;
 
+  KeywordAtoms atoms;
+};
+
+// The parse's state and what the thread keeps of it for its next parse.
+struct PreprocessorState : PreprocessorParse {
   // The value of the token NextPreprocessedToken handed over last; its text
-  // stays readable until the next hand-over.
+  // stays readable until the next hand-over. Every scan writes it before it
+  // is read.
   PreTokenValue handedOver;
 
-  KeywordAtoms atoms;
+  // Macro records, parameter lists and bodies; emptied by each parse's end.
   MemPool* macroPool;
-  MacroScope* macros;
-  // The records of the macros scope by name atom, from the first atom after
-  // the fixed token codes on (null where it has none):
-  // a name is looked up by an index, and the many names no macro uses cost
-  // no search at all.
+  // The macro table (preprocessor/macro_table.h): the record of each name by
+  // atom, from the first atom after the fixed token codes on (null where it
+  // has none). Emptied by each parse's start.
   std::vector<MacroEntry*> macroByAtom;
+  // The records of the macros every parse starts with, entered anew by each
+  // parse, and their body, the number 1, recorded once by the thread.
+  MacroEntry firstMacros[kFirstMacroCount];
+  TokenRecording* firstMacroBody;
 
-  // Memory of dropped input sources by size, each list linked through its
-  // first bytes (see InputSource::operator new).
-  struct SpareSources {
-    std::size_t size;
-    void* first;
-  };
-  static constexpr int kSpareSourceSizes = 6;
-  SpareSources spareSources[kSpareSourceSizes];
-  // Blocks and headers of dropped heap streams (see DestroyStream).
+  // Memory of dropped input sources, a list for each kind, each linked
+  // through its first bytes (see KeptSource).
+  void* spareSources[kSourceLists];
+  // Blocks and headers of dropped heap streams (see DestroyStream), all
+  // freed by each parse's end.
   StreamBlock* spareBlocks;
   TokenRecording* spareStreams;
 };

@@ -86,6 +86,10 @@ int ScanFloat(StringInput* in, PreTokenValue* value, int stop, int length);
 // The value the scanner gives an integer text (decimal, octal or
 // hexadecimal), without its messages.
 int IntegerTextValue(const char* text);
+
+// The decimal text of `value` as "%d" writes it, with its zero byte; `text`
+// has room for 12 bytes.
+void WriteDecimal(int value, char* text);
 // A double narrowed to float; overflow tells whether it became an infinity.
 float NarrowToFloat(double value, bool* overflow);
 

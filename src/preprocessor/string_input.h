@@ -13,7 +13,7 @@
 
 namespace esslc {
 
-class StringInput final : public InputSource {
+class StringInput final : public KeptSource<kStringSources> {
  public:
   StringInput() { open(cpp->stringIndex); }
 

@@ -1,5 +1,7 @@
 #include "preprocessor/token_inputs.h"
 
+#include <cstring>
+
 #include "preprocessor/expansion_limits.h"
 #include "preprocessor/preprocessor_state.h"
 #include "preprocessor/token_recording.h"
@@ -8,7 +10,7 @@ namespace esslc {
 
 namespace {
 
-class TokenStreamInput final : public InputSource {
+class TokenStreamInput final : public KeptSource<kStreamSources> {
  public:
   TokenStreamInput(TokenRecording* stream, StreamEndAction endAction) : stream_(stream), endAction_(endAction) {
     RestartStream(stream_);
@@ -28,23 +30,39 @@ class TokenStreamInput final : public InputSource {
   StreamEndAction endAction_;
 };
 
-class UngetInput final : public InputSource {
+// Keeps of the token only what a reader takes from it: a number's text
+// alone, not the whole room for a text.
+class UngetInput final : public KeptSource<kUngetSources> {
  public:
-  UngetInput(int token, const PreTokenValue* value) : token_(token), value_(*value) {}
+  UngetInput(int token, const PreTokenValue* value)
+      : token_(token), intValue_(value->intValue), floatValue_(value->floatValue), atom_(value->atom) {
+    std::size_t length = 0;
+    if (token == TOKEN_INT_CONST || token == TOKEN_FLOAT_CONST) {
+      length = strnlen(value->text, kMaxTokenText);
+      std::memcpy(text_, value->text, length);
+    }
+    text_[length] = '\0';
+  }
 
   int scan(PreTokenValue* value) override {
     int token = token_;
-    *value = value_;
+    value->intValue = intValue_;
+    value->floatValue = floatValue_;
+    value->atom = atom_;
+    std::memcpy(value->text, text_, std::strlen(text_) + 1);
     PopInput();  // deletes this
     return token;
   }
 
  private:
   int token_;
-  PreTokenValue value_;
+  int intValue_;
+  float floatValue_;
+  int atom_;
+  char text_[kMaxTokenText + 1];
 };
 
-class EofBarrier final : public InputSource {
+class EofBarrier final : public KeptSource<kBarrierSources> {
  public:
   int scan(PreTokenValue*) override { return kEndOfInput; }
 };

@@ -179,8 +179,7 @@ void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* v
   // there at once.
   StreamBlock* last = stream->last;
   bool name = token == TOKEN_IDENT || token == TOKEN_TYPE_IDENT;
-  bool plain = name || (token != '(' && token != TOKEN_INT_CONST && token != TOKEN_FLOAT_CONST &&
-                        token != TOKEN_STRING_CONST);
+  bool plain = name || (token != TOKEN_INT_CONST && token != TOKEN_FLOAT_CONST && token != TOKEN_STRING_CONST);
   if (plain && kStreamBlockSize - last->count > static_cast<int>(sizeof(int))) {
     unsigned char* at = last->data + last->count;
     at[0] = static_cast<unsigned char>(token < kCodeMarker ? token : kCodeMarker + (token & 0x7F));
@@ -190,6 +189,10 @@ void AppendStreamToken(TokenRecording* stream, int token, const PreTokenValue* v
       std::memcpy(at + 1, &value->atom, sizeof value->atom);
       last->count += static_cast<int>(sizeof value->atom);
       stream->byteCount += AtomView(&atable, value->atom).size() + 1;
+    } else if (token == '(') {
+      at[1] = value->intValue ? 1 : 0;
+      last->count += 1;
+      stream->byteCount += 1;
     }
     return;
   }
@@ -271,7 +274,12 @@ int NextStreamToken(TokenRecording* stream, PreTokenValue* value) {
       block->position += 1 + static_cast<int>(sizeof value->atom);
       return TOKEN_IDENT;
     }
-    if (code != '(' && code != TOKEN_INT_CONST && code != TOKEN_FLOAT_CONST && code != TOKEN_STRING_CONST) {
+    if (code == '(') {
+      value->intValue = at[1] > 0 ? 1 : 0;
+      block->position += 2;
+      return code;
+    }
+    if (code != TOKEN_INT_CONST && code != TOKEN_FLOAT_CONST && code != TOKEN_STRING_CONST) {
       value->intValue = 0;
       block->position += 1;
       return code;

@@ -3,6 +3,7 @@
 // pre-visits.
 #pragma once
 
+#include "platform/inlining.h"
 #include "tree/intermediate.h"
 
 namespace esslc {
@@ -10,9 +11,10 @@ namespace esslc {
 // Pushes the children of node last to first, so that popping the stack
 // visits them first to last; absent children are left out, and so is a
 // loop's initialiser, which traverse never walks. Each pushed child is
-// fetched ahead: a large tree lies far outside the cache.
+// fetched ahead: a large tree lies far outside the cache. Inlined into the
+// walks' loops: it runs for every node, and its work is a few stores.
 template <typename Stack>
-void pushChildrenLastFirst(TreeNode* node, Stack& stack) {
+ESSLC_ALWAYS_INLINE void pushChildrenLastFirst(TreeNode* node, Stack& stack) {
   auto push = [&stack](TreeNode* child) {
     if (!child) return;
     __builtin_prefetch(child);

@@ -51,7 +51,7 @@ bool ConstantEvaluator::visitAggregate(VisitPhase, AggregateNode* node) {
   for (TreeNode* child : children) {
     // In a comma list only the last operand's value remains.
     if (node->getOp() == EOpComma) index_ = 0;
-    if (child) child->traverse(this);
+    if (child) evaluate(child);
   }
   --nesting_;
 
@@ -63,6 +63,16 @@ bool ConstantEvaluator::visitAggregate(VisitPhase, AggregateNode* node) {
     matrixSize_ = 0;
   }
   return false;
+}
+
+// Constants and constructors, all a folded constructor holds, are visited
+// without a traversal of their own: none of the visits descends further.
+void ConstantEvaluator::evaluate(TreeNode* node) {
+  switch (node->nodeClass()) {
+    case NodeClass::Constant: visitConstantUnion(static_cast<ConstantNode*>(node)); return;
+    case NodeClass::Aggregate: visitAggregate(VisitPre, static_cast<AggregateNode*>(node)); return;
+    default: node->traverse(this); return;
+  }
 }
 
 void ConstantEvaluator::copyCells(const ConstantUnion* values, int32_t count, int32_t end) {
@@ -177,7 +187,7 @@ bool TreeBuilder::evaluateConstructor(SourceLocation, TreeNode* root, ConstantUn
                                       const Type& type, bool singleConstantArgument) {
   if (!root) return false;
   ConstantEvaluator evaluator(cells, type, op, singleConstantArgument, infoSink_);
-  root->traverse(&evaluator);
+  evaluator.evaluate(root);
   evaluator.fillUnwrittenCells();
   return evaluator.failed();
 }

@@ -33,6 +33,8 @@ class ConstantEvaluator : public TreeVisitor {
   bool visitLoop(VisitPhase phase, LoopNode* node) override;
   bool visitBranch(VisitPhase phase, BranchNode* node) override;
 
+  // What traverse does for node, without its frame stack.
+  void evaluate(TreeNode* node);
   bool failed() const { return failed_; }
   // Writes zeros of the target's basic type into the cells not written yet.
   void fillUnwrittenCells();

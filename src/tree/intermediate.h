@@ -58,14 +58,16 @@ class TreeNode : public PoolObject {
   // Walks this node and its subtree with visitor (see tree/tree_visitor.h).
   void traverse(TreeVisitor* visitor);
 
-  virtual TypedNode* asTyped() { return nullptr; }
-  virtual ConstantNode* asConstant() { return nullptr; }
-  virtual AggregateNode* asAggregate() { return nullptr; }
-  virtual BinaryNode* asBinary() { return nullptr; }
-  virtual UnaryNode* asUnary() { return nullptr; }
-  virtual SelectionNode* asSelection() { return nullptr; }
-  virtual SymbolNode* asSymbol() { return nullptr; }
-  virtual LoopNode* asLoop() { return nullptr; }
+  // The node as its class, or null. They read the node's class rather than
+  // make a virtual call: the builder and every pass ask them at each node.
+  TypedNode* asTyped();
+  ConstantNode* asConstant();
+  AggregateNode* asAggregate();
+  BinaryNode* asBinary();
+  UnaryNode* asUnary();
+  SelectionNode* asSelection();
+  SymbolNode* asSymbol();
+  LoopNode* asLoop();
 
   SourceLocation getLine() const { return line_; }
   void setLine(SourceLocation line) { line_ = line; }
@@ -97,7 +99,6 @@ class TreeNode : public PoolObject {
 
 class TypedNode : public TreeNode {
  public:
-  TypedNode* asTyped() override { return this; }
 
   const Type& getType() const { return type_; }
   Type& getType() { return type_; }
@@ -127,7 +128,6 @@ class ConstantNode : public TypedNode {
   // Keeps values (objectSize(type) cells), it does not copy them.
   ConstantNode(ConstantUnion* values, const Type& type) : TypedNode(NodeClass::Constant, type), values_(values) {}
 
-  ConstantNode* asConstant() override { return this; }
 
   ConstantUnion* getValues() const { return values_; }
   void setValues(ConstantUnion* values) { values_ = values; }
@@ -152,7 +152,6 @@ class SymbolNode : public TypedNode {
   // With a pool copy of name.
   SymbolNode(int32_t id, std::string_view name, const Type& type);
 
-  SymbolNode* asSymbol() override { return this; }
 
   int32_t getId() const { return word(); }
   void setId(int32_t id) { setWord(id); }
@@ -187,7 +186,6 @@ class BinaryNode : public OperatorNode {
  public:
   explicit BinaryNode(Operator op) : OperatorNode(NodeClass::Binary, op) {}
 
-  BinaryNode* asBinary() override { return this; }
 
   TreeNode* getLeft() const { return left_; }
   TreeNode* getRight() const { return right_; }
@@ -207,7 +205,6 @@ class UnaryNode : public OperatorNode {
  public:
   explicit UnaryNode(Operator op) : OperatorNode(NodeClass::Unary, op) {}
 
-  UnaryNode* asUnary() override { return this; }
 
   TreeNode* getOperand() const { return operand_; }
   void setOperand(TreeNode* operand) { operand_ = operand; }
@@ -226,7 +223,6 @@ class AggregateNode : public OperatorNode {
   AggregateNode() : OperatorNode(NodeClass::Aggregate, EOpNull) {}
   explicit AggregateNode(Operator op) : OperatorNode(NodeClass::Aggregate, op) {}
 
-  AggregateNode* asAggregate() override { return this; }
 
   TreeNodeList& getChildren() { return children_; }
   const TreeNodeList& getChildren() const { return children_; }
@@ -274,7 +270,6 @@ class SelectionNode : public TypedNode {
   SelectionNode(TreeNode* condition, TreeNode* trueBlock, TreeNode* falseBlock, const Type& type)
       : TypedNode(NodeClass::Selection, type), condition_(condition), trueBlock_(trueBlock), falseBlock_(falseBlock) {}
 
-  SelectionNode* asSelection() override { return this; }
 
   TreeNode* getCondition() const { return condition_; }
   TreeNode* getTrueBlock() const { return trueBlock_; }
@@ -296,7 +291,6 @@ class LoopNode : public TreeNode {
   LoopNode(LoopType loopType, TreeNode* init, TreeNode* condition, TreeNode* expression, TreeNode* body)
       : TreeNode(NodeClass::Loop), loopType_(loopType), init_(init), condition_(condition), expression_(expression), body_(body) {}
 
-  LoopNode* asLoop() override { return this; }
 
   LoopType getLoopType() const { return loopType_; }
   void setLoopType(LoopType loopType) { loopType_ = loopType; }
@@ -331,6 +325,30 @@ class BranchNode : public TreeNode {
  private:
   TreeNode* expression_;
 };
+
+// The typed classes come first in NodeClass.
+inline TypedNode* TreeNode::asTyped() {
+  return class_ <= NodeClass::Selection ? static_cast<TypedNode*>(this) : nullptr;
+}
+inline ConstantNode* TreeNode::asConstant() {
+  return class_ == NodeClass::Constant ? static_cast<ConstantNode*>(this) : nullptr;
+}
+inline AggregateNode* TreeNode::asAggregate() {
+  return class_ == NodeClass::Aggregate ? static_cast<AggregateNode*>(this) : nullptr;
+}
+inline BinaryNode* TreeNode::asBinary() {
+  return class_ == NodeClass::Binary ? static_cast<BinaryNode*>(this) : nullptr;
+}
+inline UnaryNode* TreeNode::asUnary() {
+  return class_ == NodeClass::Unary ? static_cast<UnaryNode*>(this) : nullptr;
+}
+inline SelectionNode* TreeNode::asSelection() {
+  return class_ == NodeClass::Selection ? static_cast<SelectionNode*>(this) : nullptr;
+}
+inline SymbolNode* TreeNode::asSymbol() {
+  return class_ == NodeClass::Symbol ? static_cast<SymbolNode*>(this) : nullptr;
+}
+inline LoopNode* TreeNode::asLoop() { return class_ == NodeClass::Loop ? static_cast<LoopNode*>(this) : nullptr; }
 
 // Nodes are made by the hundred thousand: keep them free of padding.
 static_assert(sizeof(TreeNode) <= 24, "a node's own members fill two words after the vtable pointer");

@@ -2,6 +2,8 @@
 // conversions and the leaves.
 #include "tree/tree_builder.h"
 
+#include <new>
+
 namespace esslc {
 
 namespace {
@@ -239,6 +241,15 @@ SymbolNode* TreeBuilder::AddSymbol(int32_t id, const PoolString* name, const Typ
 
 ConstantNode* TreeBuilder::AddConstant(ConstantUnion* values, const Type& type, SourceLocation line) {
   ConstantNode* node = new ConstantNode(values, type);
+  node->setLine(line);
+  return node;
+}
+
+ConstantNode* TreeBuilder::AddScalarConstant(const ConstantUnion& value, const Type& type, SourceLocation line) {
+  static_assert(sizeof(ConstantNode) % alignof(ConstantUnion) == 0, "the cell follows the node");
+  char* memory = static_cast<char*>(newFromCurrentPool(sizeof(ConstantNode) + sizeof(ConstantUnion)));
+  ConstantUnion* cell = new (memory + sizeof(ConstantNode)) ConstantUnion(value);
+  ConstantNode* node = new (memory) ConstantNode(cell, type);
   node->setLine(line);
   return node;
 }

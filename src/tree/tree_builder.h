@@ -62,6 +62,10 @@ class TreeBuilder {
   const PoolString* keptName(std::string_view name);
   // Takes values (objectSize(type) cells) without copying them.
   ConstantNode* AddConstant(ConstantUnion* values, const Type& type, SourceLocation line);
+  // A constant of one cell (type must have objectSize 1), made together with
+  // its cell in one allocation: literals and offsets are most of a tree's
+  // constants.
+  ConstantNode* AddScalarConstant(const ConstantUnion& value, const Type& type, SourceLocation line);
 
   // A void selection; with a constant condition, the chosen block instead
   // (null for a false condition without else).

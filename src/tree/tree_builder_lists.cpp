@@ -3,6 +3,9 @@
 // loops and branches, and the final touch on the root.
 #include "tree/tree_builder.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace esslc {
 
 namespace {
@@ -62,12 +65,19 @@ AggregateNode* TreeBuilder::AppendToAggregate(TreeNode* left, TreeNode* right, S
   AggregateNode* aggregate = left ? left->asAggregate() : nullptr;
   if (!aggregate || aggregate->getOp() != EOpNull) {
     aggregate = new AggregateNode();
-    // Room for both at once: growing one by one would leave a spent array
-    // of one in the pool.
-    if (left && right) aggregate->getChildren().reserve(2);
+    // Room for both and two more at once: a list started from two nodes is
+    // most often an argument list, and growing would leave a spent array
+    // in the pool.
+    if (left && right) aggregate->getChildren().reserve(4);
     if (left) aggregate->getChildren().push_back(left);
   }
-  if (right) aggregate->getChildren().push_back(right);
+  if (right) {
+    // Lists that grow (statements, arguments, declarations) grow from one
+    // or two straight to four: every spent array stays in the pool.
+    TreeNodeList& children = aggregate->getChildren();
+    if (children.size() == children.capacity()) children.reserve(std::max<std::size_t>(4, 2 * children.size()));
+    children.push_back(right);
+  }
   if (line != 0) aggregate->setLine(line);
   return aggregate;
 }
@@ -101,9 +111,9 @@ AggregateNode* TreeBuilder::AddSwizzle(const SwizzleFields& fields, SourceLocati
   const int32_t count = fields.count < 0 ? 0 : (fields.count > 4 ? 4 : fields.count);
   sequence->getChildren().reserve(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    ConstantUnion* cell = newConstantCells(1);
-    cell->setInt(fields.offsets[i]);
-    sequence->getChildren().push_back(AddConstant(cell, offsetType, line));
+    ConstantUnion cell;
+    cell.setInt(fields.offsets[i]);
+    sequence->getChildren().push_back(AddScalarConstant(cell, offsetType, line));
   }
   return sequence;
 }

@@ -23,22 +23,18 @@ ConstantUnion* newCells(int32_t count) {
 
 // --- Symbol ---
 
-Symbol::Symbol(std::string_view name) : name_(newPoolString(name)) {}
+Symbol::Symbol(Kind kind, std::string_view name) : name_(newPoolString(name)), kind_(kind) {}
 
 Symbol::~Symbol() = default;
 
-Variable* Symbol::asVariable() { return isVariable() ? static_cast<Variable*>(this) : nullptr; }
-const Variable* Symbol::asVariable() const { return isVariable() ? static_cast<const Variable*>(this) : nullptr; }
-Function* Symbol::asFunction() { return isFunction() ? static_cast<Function*>(this) : nullptr; }
-const Function* Symbol::asFunction() const { return isFunction() ? static_cast<const Function*>(this) : nullptr; }
 
 // --- Variable ---
 
 Variable::Variable(const PoolString* name, const Type& type, bool declaresType)
-    : Symbol(name), declaresType_(declaresType), type_(type) {}
+    : Symbol(Kind::Variable, name), declaresType_(declaresType), type_(type) {}
 
 Variable::Variable(std::string_view name, const Type& type, bool declaresType)
-    : Symbol(name), declaresType_(declaresType), type_(type) {}
+    : Symbol(Kind::Variable, name), declaresType_(declaresType), type_(type) {}
 
 void Variable::dump(InfoText& text) const {
   text << getName() << ": " << qualifierText(type_.getQualifier()) << " " << precisionText(type_.getPrecision()) << " "
@@ -68,12 +64,12 @@ ConstantUnion* Variable::constantValues() {
 // --- Function ---
 
 Function::Function(const PoolString* name, const Type& returnType, Operator builtInOp)
-    : Symbol(name), returnType_(returnType), decoratedName_(name->data(), name->size()), builtInOp_(builtInOp) {
+    : Symbol(Kind::Function, name), returnType_(returnType), decoratedName_(name->data(), name->size()), builtInOp_(builtInOp) {
   decoratedName_ += '(';
 }
 
 Function::Function(std::string_view name, const Type& returnType, Operator builtInOp)
-    : Symbol(name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
+    : Symbol(Kind::Function, name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
   decoratedName_ += '(';
 }
 
@@ -113,6 +109,26 @@ void Function::resetForCall(const PoolString* name, const Type& returnType, Oper
 }
 
 void Function::writeCallKey(PoolString& key) const {
+  // Most calls pass a few scalars, vectors or matrices: their key is short,
+  // far below the key limit, and is written on the stack and copied once.
+  char text[256];
+  std::size_t length = getName().size();
+  if (length + 1 + parameters_.size() * Type::kShortDecorationLength <= sizeof text) {
+    std::memcpy(text, getName().data(), length);
+    text[length++] = '(';
+    bool basicOnly = true;
+    for (const Parameter& parameter : parameters_) {
+      if (parameter.type->getBasicType() == EBasicStruct) {
+        basicOnly = false;
+        break;
+      }
+      length += parameter.type->shortDecoration(text + length);
+    }
+    if (basicOnly) {
+      key.assign(text, length);
+      return;
+    }
+  }
   key.assign(getName().data(), getName().size());
   key += '(';
   for (const Parameter& parameter : parameters_) parameter.type->appendDecoratedName(key, kMaxFunctionKeyLength);
@@ -152,7 +168,8 @@ bool SymbolLevel::insertBesideFunctions(Symbol* symbol) {
   return insertUnder(HashedKey(symbol->decoratedName()), symbol);
 }
 
-SymbolLevel::Slot& SymbolLevel::slotFor(const HashedKey& key) const {
+// Inline: every identifier probes it in each scope it passes.
+inline SymbolLevel::Slot& SymbolLevel::slotFor(const HashedKey& key) const {
   const uint32_t mask = capacity_ - 1;
   for (uint32_t i = static_cast<uint32_t>(key.hash) & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];

@@ -39,20 +39,24 @@ class Function;
 
 class Symbol : public PoolObject {
  public:
+  // The two kinds there are; asked at every identifier, so read from a field
+  // rather than by a virtual call.
+  enum class Kind : uint8_t { Variable, Function };
+
   // Keeps name, which must outlive the symbol and never change: the lexer's
   // one text per name, which lasts the whole compile. A shader that declares
   // the same long name in thousands of scopes then holds it once.
-  explicit Symbol(const PoolString* name) : name_(name) {}
+  Symbol(Kind kind, const PoolString* name) : name_(name), kind_(kind) {}
   // With a pool copy of name.
-  explicit Symbol(std::string_view name);
+  Symbol(Kind kind, std::string_view name);
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
   // Runs member destructors only; the memory belongs to the pool.
   virtual ~Symbol();
   // The key the symbol is stored under; the plain name unless overridden.
   virtual const PoolString& decoratedName() const { return *name_; }
-  virtual bool isFunction() const { return false; }
-  virtual bool isVariable() const { return false; }
+  bool isFunction() const { return kind_ == Kind::Function; }
+  bool isVariable() const { return kind_ == Kind::Variable; }
   // Appends one line describing the symbol.
   virtual void dump(InfoText& text) const = 0;
   // A deep copy in the current pool (see Type::copyFrom for remap).
@@ -76,6 +80,7 @@ class Symbol : public PoolObject {
  private:
   const PoolString* name_;
   int32_t uniqueId_ = 0;
+  Kind kind_;
 };
 
 class Variable : public Symbol {
@@ -85,7 +90,6 @@ class Variable : public Symbol {
   Variable(const PoolString* name, const Type& type, bool declaresType = false);
   Variable(std::string_view name, const Type& type, bool declaresType = false);
 
-  bool isVariable() const override { return true; }
   void dump(InfoText& text) const override;
   Variable* clone(const StructureRemap& remap) const override;
 
@@ -142,7 +146,6 @@ class Function : public Symbol {
   Function(const PoolString* name, const Type& returnType, Operator builtInOp = EOpNull);
   Function(std::string_view name, const Type& returnType, Operator builtInOp = EOpNull);
 
-  bool isFunction() const override { return true; }
   const PoolString& decoratedName() const override { return decoratedName_; }
   void dump(InfoText& text) const override;
   Function* clone(const StructureRemap& remap) const override;
@@ -190,7 +193,13 @@ class Function : public Symbol {
   PoolVector<Type*> argumentTypes_;
 };
 
+inline Variable* Symbol::asVariable() { return isVariable() ? static_cast<Variable*>(this) : nullptr; }
+inline const Variable* Symbol::asVariable() const { return isVariable() ? static_cast<const Variable*>(this) : nullptr; }
+inline Function* Symbol::asFunction() { return isFunction() ? static_cast<Function*>(this) : nullptr; }
+inline const Function* Symbol::asFunction() const { return isFunction() ? static_cast<const Function*>(this) : nullptr; }
+
 // A key with its hash, so that a lookup through every scope hashes it once.
+
 struct HashedKey {
   explicit HashedKey(std::string_view key) : text(key), hash(std::hash<std::string_view>{}(key)) {}
   std::string_view text;

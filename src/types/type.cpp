@@ -215,7 +215,16 @@ std::size_t Type::shortDecoration(char* text) const {
   } else if (isVector()) {
     text[length++] = 'v';
   }
-  for (const char* basic = basicTypeDecoration(getBasicType()); *basic; ++basic) text[length++] = *basic;
+  // The one- and two-letter decorations directly: every call's key is made
+  // of them.
+  switch (getBasicType()) {
+    case EBasicFloat: text[length++] = 'f'; break;
+    case EBasicInt: text[length++] = 'i'; break;
+    case EBasicBool: text[length++] = 'b'; break;
+    default:
+      for (const char* basic = basicTypeDecoration(getBasicType()); *basic; ++basic) text[length++] = *basic;
+      break;
+  }
   // Unsigned arithmetic: a corrupt size must not overflow.
   text[length++] = static_cast<char>(static_cast<unsigned>(size_) + '0');
   if (array_) {

@@ -211,6 +211,11 @@ class Type : public PoolObject {
   void appendDecoratedName(PoolString& out, std::size_t limit) const;
   // The overload key on its own, for messages and tests.
   std::string decoratedName() const;
+  // Room for the decoration and ";" of a type that is not a structure.
+  static constexpr std::size_t kShortDecorationLength = 24;
+  // Writes that decoration and ";" into text; returns the length. Only for
+  // types that are not structures.
+  std::size_t shortDecoration(char* text) const;
   // Fills the caches of this type's structure and of every structure nested
   // in it, in the current pool (see the file comment).
   void fillStructureCaches() const;
@@ -235,9 +240,6 @@ class Type : public PoolObject {
   void appendDecoration(String& out, std::size_t end) const;
   // objectSize of a structure or an array.
   int32_t aggregateObjectSize() const;
-  // Room for the decoration and ";" of a type that is not a structure.
-  static constexpr std::size_t kShortDecorationLength = 24;
-  std::size_t shortDecoration(char* text) const;
   // The fields' part of this structure type's decoration, cached on its list.
   const PoolString& fieldDecoration() const;
   // A record of this type's own to change: a copy of the shared one (or an

@@ -1,8 +1,6 @@
 #include "validation/recursion_check.h"
 
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
 #include "tree/intermediate.h"
 #include "tree/tree_visitor.h"
@@ -13,12 +11,13 @@ bool CallGraph::visitAggregate(VisitPhase, AggregateNode* node) {
   if (node->getOp() == EOpFunctionDefinition) {
     const PoolString& name = node->getName();
     indexByName_.emplace(std::string_view(name.data(), name.size()), static_cast<int32_t>(definitions_.size()));
-    definitions_.emplace_back();
+    definitions_.push_back(Definition{calls_.size(), 0});
     return true;
   }
   if (node->getOp() == EOpFunctionCall && node->isUserDefined() && !definitions_.empty()) {
     const PoolString& name = node->getName();
-    definitions_.back().calls.push_back(Call{std::string_view(name.data(), name.size()), node->getLine()});
+    calls_.push_back(Call{std::string_view(name.data(), name.size()), node->getLine()});
+    ++definitions_.back().callCount;
   }
   return true;
 }
@@ -28,15 +27,11 @@ bool CallGraph::visitLoop(VisitPhase, LoopNode* node) {
   return true;
 }
 
-std::vector<CallGraph::Definition>& CallGraph::resolve() {
-  for (Definition& definition : definitions_) {
-    definition.callees.clear();
-    for (const Call& call : definition.calls) {
-      auto found = indexByName_.find(call.callee);
-      definition.callees.push_back(found != indexByName_.end() ? found->second : -1);
-    }
+void CallGraph::resolve() {
+  for (Call& call : calls_) {
+    auto found = indexByName_.find(call.callee);
+    call.definition = found != indexByName_.end() ? found->second : -1;
   }
-  return definitions_;
 }
 
 namespace {
@@ -61,28 +56,30 @@ struct Frame {
 }  // namespace
 
 bool checkNoRecursion(CallGraph& graph, InfoText& info) {
-  std::vector<CallGraph::Definition>& definitions = graph.resolve();
+  graph.resolve();
+  const PoolVector<CallGraph::Definition>& definitions = graph.definitions();
+  const PoolVector<CallGraph::Call>& calls = graph.calls();
 
   bool clean = true;
-  std::vector<Mark> marks(definitions.size(), Mark::Unvisited);
-  std::vector<Frame> stack;
+  PoolVector<Mark> marks(definitions.size(), Mark::Unvisited);
+  PoolVector<Frame> stack;
   for (std::size_t start = 0; start < definitions.size(); ++start) {
     if (marks[start] != Mark::Unvisited) continue;
     marks[start] = Mark::Open;
     stack.push_back(Frame{static_cast<int32_t>(start), 0});
     while (!stack.empty()) {
       Frame& frame = stack.back();
-      CallGraph::Definition& definition = definitions[frame.definition];
-      if (frame.nextCall == definition.callees.size()) {
+      const CallGraph::Definition& definition = definitions[frame.definition];
+      if (frame.nextCall == definition.callCount) {
         marks[frame.definition] = Mark::Done;
         stack.pop_back();
         continue;
       }
-      const std::size_t callIndex = frame.nextCall++;
-      const int32_t callee = definition.callees[callIndex];
+      const CallGraph::Call& call = calls[definition.firstCall + frame.nextCall++];
+      const int32_t callee = call.definition;
       if (callee < 0 || marks[callee] == Mark::Done) continue;
       if (marks[callee] == Mark::Open) {
-        reportRecursion(info, definition.calls[callIndex]);
+        reportRecursion(info, call);
         clean = false;
         continue;
       }

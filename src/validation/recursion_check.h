@@ -13,10 +13,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
-
 #include "runtime/info_sink.h"
+#include "runtime/pool_containers.h"
 #include "tree/tree_visitor.h"
 
 namespace esslc {
@@ -36,17 +34,33 @@ class CallGraph : public TreeVisitor {
   struct Call {
     std::string_view callee;  // decorated name
     SourceLocation line;
+    int32_t definition = -1;  // after resolve: the index of the definition it reaches, -1 for a prototype only
   };
+  // The calls of one definition: calls()[firstCall, firstCall + callCount).
+  // A definition's calls all come before the next definition's, so one list
+  // holds them all.
   struct Definition {
-    std::vector<Call> calls;
-    std::vector<int32_t> callees;  // index of each call's definition, -1 for a prototype only
+    std::size_t firstCall;
+    std::size_t callCount;
   };
   // Resolves every call to the index of the definition it reaches.
-  std::vector<Definition>& resolve();
+  void resolve();
+  const PoolVector<Definition>& definitions() const { return definitions_; }
+  const PoolVector<Call>& calls() const { return calls_; }
 
  private:
-  std::vector<Definition> definitions_;
-  std::unordered_map<std::string_view, int32_t> indexByName_;
+  // Decorated names hashed by FNV-1a: they are short, and std::hash would
+  // cost a library call each.
+  struct NameHash {
+    std::size_t operator()(std::string_view text) const {
+      uint64_t hash = 14695981039346656037ull;
+      for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+  };
+  PoolVector<Definition> definitions_;
+  PoolVector<Call> calls_;
+  PoolHashMap<std::string_view, int32_t, NameHash> indexByName_;
 };
 
 // true when no function of the graph is recursive; otherwise one error per

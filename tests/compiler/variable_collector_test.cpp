@@ -138,12 +138,19 @@ TEST_F(VariableCollectorTest, OnlyGlobalAttributeAndUniformDeclarationsCount) {
       declaration({symbol("g", vector(EBasicFloat, 1, EQualGlobal))}),
       function,
       // A statement list standing directly in the root is looked into.
-      sequence({declaration({symbol("nested", vector(EBasicFloat, 1))})}),
+      sequence({declaration({symbol("nested", vector(EBasicFloat, 1))}), sequence({}),
+                sequence({declaration({symbol("deeper", vector(EBasicFloat, 1))})})}),
       declaration({}),
+      nullptr,
+      declaration({symbol("after", vector(EBasicFloat, 1))}),
   });
   collect(root);
-  EXPECT_EQ("nested 0x1406 1\n", describe(uniforms_));
+  EXPECT_EQ("nested 0x1406 1\ndeeper 0x1406 1\nafter 0x1406 1\n", describe(uniforms_));
   EXPECT_EQ("", describe(attributes_));
+
+  // A shader of one declaration is that declaration, with no list around it.
+  collect(declaration({symbol("alone", vector(EBasicFloat, 4, EQualAttribute))}));
+  EXPECT_EQ("alone 0x8b52 1\n", describe(attributes_));
 }
 
 TEST_F(VariableCollectorTest, ExponentialStructBreakdownIsCutShortWithAWarning) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "case_table.h"
 
 namespace esslc::testing {
@@ -24,6 +27,8 @@ INSTANTIATE_TEST_SUITE_P(FunctionLike, MacroCases, ::testing::Values(
     Case{"#define F(x) x+1\nF(2)", "2 + 1", ""},
     Case{"#define F(x) x+1\nF", "F", ""},
     Case{"#define F(x) x+1\nF ;", "F ;", ""},
+    // The token read to look for "(" comes back whole, a number with its text.
+    Case{"#define F(x) x+1\nF 1.5e3 F 0x1F F", "F 1.5e3 F 0x1F F", ""},
     Case{"#define F(x) x+1\nF (2)", "2 + 1", ""},
     Case{"#define F(x, y) y x y\nF((a, b), c)", "c ( a , b ) c", ""},
     // Only parentheses protect a comma.
@@ -82,6 +87,48 @@ TEST(Macros, PredefinedExtensionMacros) {
                                   {"GL_OES_standard_derivatives"});
   EXPECT_EQ(r.text(), "yes 1") << r.log();
   EXPECT_EQ(r.log(), "");
+}
+
+// A macro keeps its first 64 parameters; the later ones are plain names in
+// its body, and a call gives arguments to the kept ones only.
+TEST(Macros, SixtyFourParametersAreKept) {
+  std::string params, arguments;
+  for (int i = 0; i < 66; ++i) {
+    params += (i ? ",p" : "p") + std::to_string(i);
+    if (i < 64) arguments += (i ? ",a" : "a") + std::to_string(i);
+  }
+  std::string define = "#define F(" + params + ") p0 p63 p64 p65\n";
+  PreprocessResult all = Preprocess(define + "F(" + arguments + ")");
+  EXPECT_EQ(all.text(), "a0 a63 p64 p65");
+  EXPECT_EQ(all.log(), "");
+  PreprocessResult more = Preprocess(define + "F(" + arguments + ",x)");
+  EXPECT_EQ(more.text(), "a0 a63 p64 p65");
+  EXPECT_EQ(more.log(), "ERROR: 0:2:  Too many args in Macro  F\n");
+}
+
+// A thread keeps its preprocessor state from one parse to the next: nothing
+// a parse defined, left half expanded or predefined may be seen by the next.
+TEST(Macros, NextParseOnTheThreadStartsClean) {
+  std::string many;
+  for (int i = 0; i < 400; ++i) {
+    // Bodies of a few hundred bytes each: the macro pool outgrows its first chunk.
+    many += "#define M" + std::to_string(i) + " " + std::string(300, 'b') + std::to_string(i) + "\n";
+  }
+  many += "#undef M7\n#define F(x) x\n#define OPEN F(\nOPEN 1";
+  PreprocessResult first = Preprocess(many);
+  EXPECT_EQ(first.log(), "ERROR: 0:404:  EOF in Macro  F\n");
+
+  PreprocessResult second =
+      Preprocess("#ifdef M7\nno\n#endif\nM0 M7 F(2) OPEN GL_ES GL_OES_standard_derivatives __LINE__");
+  EXPECT_EQ(second.text(), "M0 M7 F ( 2 ) OPEN 1 GL_OES_standard_derivatives 4") << second.log();
+  EXPECT_EQ(second.log(), "");
+
+  PreprocessResult extension = Preprocess(std::vector<std::string>{"GL_OES_standard_derivatives"},
+                                          {"GL_OES_standard_derivatives"});
+  EXPECT_EQ(extension.text(), "1");
+  EXPECT_EQ(Preprocess("GL_OES_standard_derivatives").text(), "GL_OES_standard_derivatives");
+  // Macros redefined in one parse count as new in the next.
+  EXPECT_EQ(Preprocess("#define M0 other\nM0").log(), "");
 }
 
 }  // namespace

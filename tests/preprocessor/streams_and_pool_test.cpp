@@ -44,6 +44,32 @@ TEST(MemPool, AlignsSmallAndLargeBlocksAndRunsCleanupsNewestFirst) {
   EXPECT_EQ(cleanupOrder, (std::vector<int>{2, 1}));
 }
 
+TEST(MemPool, ResetRunsCleanupsOnceAndKeepsTheCurrentChunk) {
+  MemPool* pool = CreatePool(256, 16);
+  ASSERT_NE(pool, nullptr);
+  PoolAlloc(pool, 8);
+  PoolAlloc(pool, 10000);
+  PoolAlloc(pool, 200);  // into a second chunk, the current one
+  static int only = 1;
+  cleanupOrder.clear();
+  PoolAddCleanup(pool, NoteCleanup, &only);
+  ResetPool(pool);
+  EXPECT_EQ(cleanupOrder, (std::vector<int>{1}));
+  for (std::size_t size : {100u, 100u, 5000u, 3u}) {
+    auto* block = static_cast<unsigned char*>(PoolAlloc(pool, size));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << size;
+    std::memset(block, 0xCD, size);
+  }
+  ResetPool(pool);
+  ResetPool(pool);
+  std::memset(PoolAlloc(pool, 200), 0xEF, 200);
+  FreePool(pool);
+  EXPECT_EQ(cleanupOrder, (std::vector<int>{1}));
+  MemPool* unused = CreatePool(0, 0);
+  ResetPool(unused);  // a pool that never took a chunk
+  FreePool(unused);
+}
+
 class StreamTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(SetUpPreprocessor()); }

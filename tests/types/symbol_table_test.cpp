@@ -237,6 +237,34 @@ TEST_F(SymbolTableTest, FunctionKeyStopsGrowingAtItsLimit) {
   delete vectorCall;
 }
 
+TEST_F(SymbolTableTest, CallKeyIsTheDeclaredKeyForEveryKindOfArgument) {
+  TypeList* fields = new (newFromCurrentPool(sizeof(TypeList))) TypeList();
+  fields->push_back({new Type(vecType(2)), 0});
+  const Type structure(fields, "S");
+  Type array(EBasicInt);
+  array.setArray(true, 12);
+  const Type matrix(EBasicFloat, EPrecNone, EQualTemporary, 4, true);
+  const std::vector<std::vector<Type>> argumentLists = {
+      {},
+      {Type(EBasicBool), vecType(3), matrix, array, Type(EBasicSampler2D), Type(EBasicSamplerCube)},
+      {vecType(4), structure},         // a structure after a vector
+      std::vector<Type>(12, matrix),  // more arguments than a short key has room for
+  };
+  for (const std::vector<Type>& arguments : argumentLists) {
+    Function* declared = new Function("f", Type(EBasicVoid));
+    Function* call = new Function("f", Type(EBasicVoid));
+    for (const Type& type : arguments) {
+      declared->addParameter({nullptr, new Type(type)});
+      call->addArgument(type);
+    }
+    PoolString key("left over from an earlier call");
+    call->writeCallKey(key);
+    EXPECT_EQ(key, declared->decoratedName());
+    delete declared;
+    delete call;
+  }
+}
+
 TEST_F(SymbolTableTest, BindingReachesEveryOverloadAndNothingElse) {
   SymbolLevel* level = table_.levelAt(0);
   ASSERT_NE(level, nullptr);
