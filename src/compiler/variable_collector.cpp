@@ -159,9 +159,7 @@ void VariableCollector::addVariableInfo(const Type& type, VariableInfoList& list
 
 namespace {
 
-AggregateNode* asAggregate(TreeNode* node) {
-  return node && node->nodeClass() == NodeClass::Aggregate ? static_cast<AggregateNode*>(node) : nullptr;
-}
+AggregateNode* asAggregate(TreeNode* node) { return node ? node->asAggregate() : nullptr; }
 
 AggregateNode* asStatementList(TreeNode* node) {
   AggregateNode* aggregate = asAggregate(node);

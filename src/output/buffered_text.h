@@ -73,10 +73,6 @@ class BufferedText {
     flush();
     text_.str().copy(out, size, position);
   }
-  InfoText& flushed() {
-    flush();
-    return text_;
-  }
   void flush() {
     if (used_ == 0) return;
     text_ << std::string_view(buffer_, used_);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/short_name_hash.h"
+
 namespace esslc {
 
 namespace {
@@ -57,11 +59,7 @@ class WordSet {
   }
 
  private:
-  static std::size_t hash(std::string_view word) {
-    uint64_t value = 14695981039346656037ull;
-    for (char c : word) value = (value ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(value ^ (value >> 29));
-  }
+  static std::size_t hash(std::string_view word) { return ShortNameHash()(word); }
 
   static uint64_t endBit(std::string_view word) { return uint64_t{1} << (static_cast<unsigned char>(word.back()) & 63); }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "runtime/pool_containers.h"
+#include "runtime/short_name_hash.h"
 
 namespace esslc {
 
@@ -58,10 +59,8 @@ class NameTable {
  private:
   static constexpr std::size_t kFirstSlots = 32;
 
-  // FNV-1a: most names are a few characters long.
   static uint32_t hashOf(std::string_view text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    const uint64_t hash = fnv1a(text);
     return static_cast<uint32_t>(hash ^ (hash >> 32));
   }
 

@@ -12,6 +12,7 @@
 #include "output/version_detector.h"
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "runtime/short_name_hash.h"
 #include "tree/intermediate.h"
 #include "tree/subtree_prefetch.h"
 
@@ -101,16 +102,8 @@ class TranslationSurvey : public TreeVisitor {
     // After chooseOwnNames: how an own name is written.
     std::string_view desktop;
   };
-  // Short names hashed by FNV-1a: the survey and the writer look up every
-  // name they meet, and most are a few characters long.
-  struct NameHash {
-    std::size_t operator()(std::string_view text) const {
-      uint64_t hash = 14695981039346656037ull;
-      for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-      return static_cast<std::size_t>(hash ^ (hash >> 29));
-    }
-  };
-  using NameSet = PoolHashSet<std::string_view, NameHash>;
+  // The survey and the writer look up every name they meet.
+  using NameSet = PoolHashSet<std::string_view, ShortNameHash>;
 
   void bindStructure(const Type& type);
   void noteKeptName(const PoolString& name, SourceLocation line);
@@ -148,7 +141,7 @@ class TranslationSurvey : public TreeVisitor {
   NameSet warnedNames_;
   // The structures met so far and how many of them have each name.
   PoolSet<const TypeList*> namedStructures_;
-  PoolHashMap<std::string_view, int32_t, NameHash> structureNameCounts_;
+  PoolHashMap<std::string_view, int32_t, ShortNameHash> structureNameCounts_;
   // Every name met, with its uses.
   NameTable<NameFacts> names_;
   struct CachedFacts {
@@ -162,10 +155,10 @@ class TranslationSurvey : public TreeVisitor {
   static_assert(kCachedFacts <= 64, "one bit for each entry");
   PoolMap<std::string_view, SourceLocation> varyingLines_;
   GlslDialect dialect_ = GlslDialect::Compatibility;
-  PoolHashMap<std::string_view, PoolString, NameHash> ownNameChanges_;
+  PoolHashMap<std::string_view, PoolString, ShortNameHash> ownNameChanges_;
   // Own names that desktopName gives kRenameSuffix, as written (the nodes
   // of a hashed map keep their place, so views of these stay valid).
-  PoolHashMap<std::string_view, PoolString, NameHash> suffixedNames_;
+  PoolHashMap<std::string_view, PoolString, ShortNameHash> suffixedNames_;
   NameSet changedNames_;
   VersionDetector detector_;
   struct Rider {

@@ -297,18 +297,19 @@ bool EnterFixedAtoms(AtomTable* table) {
 void SetAtomCollisionDiagnostics(bool on) { atomCollisionDiagnostics = on; }
 
 // The atom's bits reversed within its own width, then widened to
-// kReversedWidth bits when narrower: the 32-bit reversal moved down.
+// kReversedWidth bits when narrower.
 int ReverseAtomBits(int atom) {
   if (atom <= 0) return 0;
-  uint32_t value = static_cast<uint32_t>(atom);
-  uint32_t reversed = value;
-  reversed = ((reversed >> 1) & 0x55555555u) | ((reversed & 0x55555555u) << 1);
-  reversed = ((reversed >> 2) & 0x33333333u) | ((reversed & 0x33333333u) << 2);
-  reversed = ((reversed >> 4) & 0x0F0F0F0Fu) | ((reversed & 0x0F0F0F0Fu) << 4);
-  reversed = ((reversed >> 8) & 0x00FF00FFu) | ((reversed & 0x00FF00FFu) << 8);
-  reversed = (reversed >> 16) | (reversed << 16);
-  int width = 32 - __builtin_clz(value);
-  return static_cast<int>(reversed >> (32 - std::max(width, kReversedWidth)));
+  uint32_t rest = static_cast<uint32_t>(atom);
+  uint32_t reversed = 0;
+  int width = 0;
+  while (rest) {
+    reversed = (reversed << 1) | (rest & 1u);
+    rest >>= 1;
+    ++width;
+  }
+  if (width < kReversedWidth) reversed <<= kReversedWidth - width;
+  return static_cast<int>(reversed);
 }
 
 namespace {

@@ -92,7 +92,7 @@ inline std::string_view AtomView(const AtomTable* table, int atom) {
 }
 int ReversedAtom(const AtomTable* table, int atom);
 
-// The bit reversal that orders the macro table (0 for 0).
+// The atom's bits in reverse order, at least kReversedWidth wide (0 for 0).
 int ReverseAtomBits(int atom);
 
 // When switched on for a thread, a failed hash lookup of that thread's

@@ -35,8 +35,11 @@ constexpr int kFirstMacroCount = 0
 
 // The directive words and other names the preprocessor compares by atom.
 struct KeywordAtoms {
-  int bind, constAtom, defaultAtom, define, defined, elif, elseAtom, endif, ifAtom, ifdef, ifndef, include,
-      line, pragma, texunit, undef, error, lineMacro, fileMacro, versionMacro, version, extension;
+#define FIRST_WORD(field, text) int field;
+#define FIRST_MACRO(text)
+#include "preprocessor/first_words.def"
+#undef FIRST_WORD
+#undef FIRST_MACRO
 };
 
 // What every parse starts afresh, from all zeros.

@@ -81,6 +81,8 @@ inline PoolString* newPoolString(const char* text) { return new (newFromCurrentP
 inline PoolString* newPoolString(std::string_view text) {
   return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text.data(), text.size());
 }
+// A copy of text on the current pool, or null for null.
+inline PoolString* newPoolCopy(const PoolString* text) { return text ? newPoolString(std::string_view(*text)) : nullptr; }
 
 // The empty pool string, for accessors of members that may hold no string.
 inline const PoolString& emptyPoolString() {

@@ -51,7 +51,8 @@ class TreeBuilder {
   // A new constant with node's cells converted to target.
   ConstantNode* PromoteConstant(BasicType target, ConstantNode* node);
 
-  // The symbols of one id share one copy of their name.
+  // With a copy of name, shared through keptName with the last copy made of
+  // the same text at the same place.
   SymbolNode* AddSymbol(int32_t id, std::string_view name, const Type& type, SourceLocation line);
   // Keeps name itself, which must outlive the tree and never change: a
   // symbol-table entry's name.

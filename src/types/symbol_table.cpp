@@ -9,11 +9,6 @@ namespace esslc {
 
 namespace {
 
-PoolString* newPoolCopy(const PoolString* text) {
-  if (!text) return nullptr;
-  return new (newFromCurrentPool(sizeof(PoolString))) PoolString(text->data(), text->size());
-}
-
 ConstantUnion* newCells(int32_t count) {
   std::size_t cells = count > 0 ? static_cast<std::size_t>(count) : 0;
   return static_cast<ConstantUnion*>(newFromCurrentPool(cells * sizeof(ConstantUnion)));
@@ -22,8 +17,6 @@ ConstantUnion* newCells(int32_t count) {
 }  // namespace
 
 // --- Symbol ---
-
-Symbol::Symbol(Kind kind, std::string_view name) : name_(newPoolString(name)), kind_(kind) {}
 
 Symbol::~Symbol() = default;
 
@@ -34,7 +27,7 @@ Variable::Variable(const PoolString* name, const Type& type, bool declaresType)
     : Symbol(Kind::Variable, name), declaresType_(declaresType), type_(type) {}
 
 Variable::Variable(std::string_view name, const Type& type, bool declaresType)
-    : Symbol(Kind::Variable, name), declaresType_(declaresType), type_(type) {}
+    : Variable(newPoolString(name), type, declaresType) {}
 
 void Variable::dump(InfoText& text) const {
   text << getName() << ": " << qualifierText(type_.getQualifier()) << " " << precisionText(type_.getPrecision()) << " "
@@ -69,9 +62,7 @@ Function::Function(const PoolString* name, const Type& returnType, Operator buil
 }
 
 Function::Function(std::string_view name, const Type& returnType, Operator builtInOp)
-    : Symbol(Kind::Function, name), returnType_(returnType), decoratedName_(name.data(), name.size()), builtInOp_(builtInOp) {
-  decoratedName_ += '(';
-}
+    : Function(newPoolString(name), returnType, builtInOp) {}
 
 void Function::addParameter(const Parameter& parameter) {
   parameters_.push_back(parameter);

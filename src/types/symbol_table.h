@@ -47,8 +47,6 @@ class Symbol : public PoolObject {
   // one text per name, which lasts the whole compile. A shader that declares
   // the same long name in thousands of scopes then holds it once.
   Symbol(Kind kind, const PoolString* name) : name_(name), kind_(kind) {}
-  // With a pool copy of name.
-  Symbol(Kind kind, std::string_view name);
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
   // Runs member destructors only; the memory belongs to the pool.

@@ -7,8 +7,6 @@ namespace esslc {
 
 namespace {
 
-PoolString* newPoolCopy(const PoolString* text) { return text ? newPoolString(std::string_view(*text)) : nullptr; }
-
 int64_t saturate(int64_t value) { return std::min<int64_t>(value, kMaxObjectSize); }
 
 // Appends text while out is shorter than end.

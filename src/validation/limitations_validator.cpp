@@ -42,12 +42,7 @@ bool isIntScalar(const Type& type) {
 }  // namespace
 
 LimitationsValidator::LimitationsValidator(int shaderKind, InfoText& info, const SymbolTable* symbols)
-    : shaderKind_(shaderKind), info_(info), symbols_(symbols) {
-  preVisit = true;
-  inVisit = false;
-  // The post-visit of an entered loop takes its index off the stack.
-  postVisit = true;
-}
+    : shaderKind_(shaderKind), info_(info), symbols_(symbols) {}
 
 bool LimitationsValidator::isLoopIndex(const SymbolNode* symbol) const {
   return std::find(loopStack_.begin(), loopStack_.end(), symbol->getId()) != loopStack_.end();
@@ -310,8 +305,7 @@ void LimitationsValidator::checkIndexing(BinaryNode* node) {
   if (shaderKind_ == GL_VERTEX_SHADER && indexedIsUniform) return;
   ConstIndexChecker checker(loopStack_);
   index->traverse(&checker);
-  bool valid = checker.isValid();
-  if (!valid) reportLimitation(index->getLine(), "Index expression must be constant", "[]");
+  if (!checker.isValid()) reportLimitation(index->getLine(), "Index expression must be constant", "[]");
 }
 
 namespace {

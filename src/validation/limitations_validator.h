@@ -9,9 +9,10 @@
 //
 // A loop with a rejected kind or header is not looked into, so a bad header
 // gives one error rather than a cascade; the header is judged only by the
-// loop rules. The body is examined by the ordinary iterative walk (which
-// skips the condition and expression), not by a nested traversal, so deeply
-// nested loops cost no machine stack.
+// loop rules. The body is examined by the pass's own iterative walk (which
+// skips the condition and expression, and post-visits only the loops it
+// entered), not by a nested traversal, so deeply nested loops cost no machine
+// stack.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include <string_view>
 #include "runtime/info_sink.h"
 #include "runtime/pool_containers.h"
+#include "runtime/short_name_hash.h"
 #include "tree/tree_visitor.h"
 
 namespace esslc {
@@ -49,18 +50,9 @@ class CallGraph : public TreeVisitor {
   const PoolVector<Call>& calls() const { return calls_; }
 
  private:
-  // Decorated names hashed by FNV-1a: they are short, and std::hash would
-  // cost a library call each.
-  struct NameHash {
-    std::size_t operator()(std::string_view text) const {
-      uint64_t hash = 14695981039346656037ull;
-      for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-      return static_cast<std::size_t>(hash ^ (hash >> 29));
-    }
-  };
   PoolVector<Definition> definitions_;
   PoolVector<Call> calls_;
-  PoolHashMap<std::string_view, int32_t, NameHash> indexByName_;
+  PoolHashMap<std::string_view, int32_t, ShortNameHash> indexByName_;
 };
 
 // true when no function of the graph is recursive; otherwise one error per
